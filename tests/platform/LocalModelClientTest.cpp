@@ -22,19 +22,19 @@ struct UrlCase {
 TEST(LoopbackBaseUrl, AcceptsOnlyLoopbackHttpServers)
 {
     const UrlCase cases[] = {
-        {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
-        {" http://localhost:11434/v1/ ", "http://localhost:11434"},
-        {"http://[::1]:8080/v1", "http://[::1]:8080"},
-        {"http://127.0.0.2:9000/proxy", "http://127.0.0.2:9000/proxy"},
-        {"https://127.0.0.1:8443", "https://127.0.0.1:8443"},
-        {"http://10.0.0.1:8080", nullptr},
-        {"http://192.168.1.5:11434", nullptr},
-        {"http://localhost.example.com:8080", nullptr},
-        {"http://example.com", nullptr},
-        {"ftp://127.0.0.1:21", nullptr},
-        {"http://user:secret@127.0.0.1:8080", nullptr},
-        {"127.0.0.1:8080", nullptr},
-        {"", nullptr},
+        { "http://127.0.0.1:8080", "http://127.0.0.1:8080" },
+        { " http://localhost:11434/v1/ ", "http://localhost:11434" },
+        { "http://[::1]:8080/v1", "http://[::1]:8080" },
+        { "http://127.0.0.2:9000/proxy", "http://127.0.0.2:9000/proxy" },
+        { "https://127.0.0.1:8443", "https://127.0.0.1:8443" },
+        { "http://10.0.0.1:8080", nullptr },
+        { "http://192.168.1.5:11434", nullptr },
+        { "http://localhost.example.com:8080", nullptr },
+        { "http://example.com", nullptr },
+        { "ftp://127.0.0.1:21", nullptr },
+        { "http://user:secret@127.0.0.1:8080", nullptr },
+        { "127.0.0.1:8080", nullptr },
+        { "", nullptr },
     };
     for (const UrlCase& c : cases) {
         const std::optional<QUrl> base = loopbackBaseUrl(QString::fromUtf8(c.text));
@@ -51,8 +51,7 @@ TEST(LocalModelConfig, ProbesBothUsualServersWithoutASetting)
 {
     QSettings().remove(QStringLiteral("zova.ai.endpoint"));
     const LocalModelConfig config = LocalModelConfig::fromSettings();
-    EXPECT_EQ(config.candidates,
-              QList<QUrl>({QUrl("http://127.0.0.1:8080"), QUrl("http://127.0.0.1:11434")}));
+    EXPECT_EQ(config.candidates, QList<QUrl>({ QUrl("http://127.0.0.1:8080"), QUrl("http://127.0.0.1:11434") }));
     EXPECT_FALSE(config.rejected);
 }
 
@@ -63,13 +62,13 @@ struct StatusCase {
     LocalModelStatus expected;
 };
 
-class StatusMappingTest : public ::testing::TestWithParam<StatusCase> {};
+class StatusMappingTest : public ::testing::TestWithParam<StatusCase> { };
 
 TEST_P(StatusMappingTest, MapsTheModelListToAStatus)
 {
     const StatusCase& c = GetParam();
     FakeModelServer server;
-    server.models = {c.status, c.body};
+    server.models = { c.status, c.body };
     ASSERT_TRUE(test::pointModelClientAt(server.url()));
     auto& client = LocalModelClient::shared();
     EXPECT_EQ(client.status(), c.expected);
@@ -83,15 +82,15 @@ TEST_P(StatusMappingTest, MapsTheModelListToAStatus)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, StatusMappingTest,
+INSTANTIATE_TEST_SUITE_P(Answers, StatusMappingTest,
     ::testing::Values(
-        StatusCase{"modelListed", 200, R"({"data":[{"id":"first"},{"id":"second"}]})", LocalModelStatus::Available},
-        StatusCase{"noModel", 200, R"({"data":[]})", LocalModelStatus::Unknown},
-        StatusCase{"notJson", 200, "hello", LocalModelStatus::Unknown},
-        StatusCase{"loading", 503, R"({"error":{"code":503,"message":"Loading model"}})", LocalModelStatus::NotReady},
-        StatusCase{"serverError", 500, "{}", LocalModelStatus::Unknown},
-        StatusCase{"notFound", 404, "{}", LocalModelStatus::Unknown}),
+        StatusCase { "modelListed", 200, R"({"data":[{"id":"first"},{"id":"second"}]})", LocalModelStatus::Available },
+        StatusCase { "noModel", 200, R"({"data":[]})", LocalModelStatus::Unknown },
+        StatusCase { "notJson", 200, "hello", LocalModelStatus::Unknown },
+        StatusCase {
+            "loading", 503, R"({"error":{"code":503,"message":"Loading model"}})", LocalModelStatus::NotReady },
+        StatusCase { "serverError", 500, "{}", LocalModelStatus::Unknown },
+        StatusCase { "notFound", 404, "{}", LocalModelStatus::Unknown }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LocalModelClient, NoAnswerMeansNoServer)
@@ -134,7 +133,7 @@ TEST(LocalModelClient, StatusNotifiesOnlyOnChange)
     QObject::connect(&client, &LocalModelClient::statusChanged, &watcher, [&] { ++changes; });
     ASSERT_TRUE(test::pointModelClientAt(server.url()));
     EXPECT_EQ(changes, 0);
-    server.models = {503, "{}"};
+    server.models = { 503, "{}" };
     ASSERT_TRUE(test::pointModelClientAt(server.url()));
     EXPECT_EQ(changes, 1);
 }
@@ -147,10 +146,10 @@ protected:
     LocalModelClient::ChatResult chat(const QString& instructions, const QString& text)
     {
         std::optional<LocalModelClient::ChatResult> result;
-        LocalModelClient::shared().chat(instructions, text, &context,
-                                        [&](LocalModelClient::ChatResult r) { result.emplace(std::move(r)); });
+        LocalModelClient::shared().chat(
+            instructions, text, &context, [&](LocalModelClient::ChatResult r) { result.emplace(std::move(r)); });
         EXPECT_TRUE(test::waitUntil([&] { return result.has_value(); }, 10000));
-        return result.value_or(unexpected(LocalModelError{}));
+        return result.value_or(unexpected(LocalModelError {}));
     }
 
     FakeModelServer server;
@@ -169,21 +168,21 @@ TEST_F(ChatTest, SendsInstructionsAndTextWithNoSamplingOptions)
     EXPECT_EQ(chats[0].method, "POST");
     const QJsonObject body = chats[0].json();
     const QStringList keys = body.keys();
-    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()), QSet<QString>({"model", "messages", "stream"}));
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()), QSet<QString>({ "model", "messages", "stream" }));
     EXPECT_EQ(body["model"].toString(), QStringLiteral("test-model"));
     EXPECT_FALSE(body["stream"].toBool(true));
     const QJsonArray messages = body["messages"].toArray();
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[0].toObject(), QJsonObject({{"role", "system"}, {"content", "Be brief.\nRules:"}}));
-    EXPECT_EQ(messages[1].toObject(), QJsonObject({{"role", "user"}, {"content", "  Save  "}}));
+    EXPECT_EQ(messages[0].toObject(), QJsonObject({ { "role", "system" }, { "content", "Be brief.\nRules:" } }));
+    EXPECT_EQ(messages[1].toObject(), QJsonObject({ { "role", "user" }, { "content", "  Save  " } }));
 }
 
 TEST_F(ChatTest, UsesTheConfiguredModel)
 {
     ASSERT_TRUE(test::pointModelClientAt(server.url(), QStringLiteral("qwen2.5:1.5b")));
     ASSERT_TRUE(chat(QStringLiteral("i"), QStringLiteral("t")));
-    EXPECT_EQ(server.requestsTo("/v1/chat/completions").value(0).json()["model"].toString(),
-              QStringLiteral("qwen2.5:1.5b"));
+    EXPECT_EQ(
+        server.requestsTo("/v1/chat/completions").value(0).json()["model"].toString(), QStringLiteral("qwen2.5:1.5b"));
     ASSERT_TRUE(test::pointModelClientAt(server.url()));
 }
 
@@ -194,7 +193,7 @@ struct FailureCase {
     const char* message;
 };
 
-class ChatFailureTest : public ChatTest, public ::testing::WithParamInterface<FailureCase> {};
+class ChatFailureTest : public ChatTest, public ::testing::WithParamInterface<FailureCase> { };
 
 TEST_P(ChatFailureTest, ReportsWhyThereIsNoAnswer)
 {
@@ -207,19 +206,18 @@ TEST_P(ChatFailureTest, ReportsWhyThereIsNoAnswer)
     EXPECT_EQ(result.error().message().toStdString(), c.message);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, ChatFailureTest,
+INSTANTIATE_TEST_SUITE_P(Failures, ChatFailureTest,
     ::testing::Values(
-        FailureCase{"serverError", {500, R"({"error":{"message":"out of memory"}})"}, LocalModelError::Code::HttpStatus,
-                    "The on-device language model answered with HTTP 500. out of memory"},
-        FailureCase{"notFound", {404, "no"}, LocalModelError::Code::HttpStatus,
-                    "The on-device language model answered with HTTP 404."},
-        FailureCase{"timeOut", {200, {}, true}, LocalModelError::Code::TimedOut,
-                    "The on-device language model did not answer in time."},
-        FailureCase{"noContent", {200, R"({"choices":[]})"}, LocalModelError::Code::BadAnswer,
-                    "The on-device language model sent an answer that could not be read."},
-        FailureCase{"notJson", {200, "<html>"}, LocalModelError::Code::BadAnswer,
-                    "The on-device language model sent an answer that could not be read."}),
+        FailureCase { "serverError", { 500, R"({"error":{"message":"out of memory"}})" },
+            LocalModelError::Code::HttpStatus, "The on-device language model answered with HTTP 500. out of memory" },
+        FailureCase { "notFound", { 404, "no" }, LocalModelError::Code::HttpStatus,
+            "The on-device language model answered with HTTP 404." },
+        FailureCase { "timeOut", { 200, {}, true }, LocalModelError::Code::TimedOut,
+            "The on-device language model did not answer in time." },
+        FailureCase { "noContent", { 200, R"({"choices":[]})" }, LocalModelError::Code::BadAnswer,
+            "The on-device language model sent an answer that could not be read." },
+        FailureCase { "notJson", { 200, "<html>" }, LocalModelError::Code::BadAnswer,
+            "The on-device language model sent an answer that could not be read." }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChatTest, ServerGoneAfterTheLookIsANetworkFailure)
@@ -234,7 +232,7 @@ TEST_F(ChatTest, ServerGoneAfterTheLookIsANetworkFailure)
 
 TEST_F(ChatTest, AGoneAskerHearsNothing)
 {
-    server.chat = [](const FakeModelServer::Request&) { return FakeModelServer::Reply{200, {}, true}; };
+    server.chat = [](const FakeModelServer::Request&) { return FakeModelServer::Reply { 200, {}, true }; };
     bool called = false;
     auto asker = std::make_unique<QObject>();
     LocalModelClient::shared().chat("i", "t", asker.get(), [&](LocalModelClient::ChatResult) { called = true; });
