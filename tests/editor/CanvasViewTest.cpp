@@ -1,0 +1,321 @@
+#include "EditorFixture.h"
+#include "model/Settings.h"
+
+#include "editor/CanvasColumn.h"
+#include "editor/CanvasFit.h"
+#include "editor/CanvasTitleBar.h"
+#include "editor/DescriptionCard.h"
+#include "editor/EmptyStateView.h"
+#include "editor/GuideEditorView.h"
+#include "editor/HotspotMarker.h"
+#include "editor/ScreenshotView.h"
+#include "editor/StepListView.h"
+#include "editor/StepThumbnails.h"
+#include "editor/StepsSidebar.h"
+#include "engine/PermissionsService.h"
+#include "style/PillButton.h"
+#include "style/StepBadge.h"
+#include "style/TextLine.h"
+
+#include <QAbstractButton>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace zova;
+
+namespace {
+
+class CanvasViewTest : public EditorFixture {
+protected:
+    void open(const QList<qint64>& orders, bool withFiles = true)
+    {
+        m_guide = makeGuide(orders, withFiles);
+        EditorController::Hooks hooks;
+        hooks.chooseImage = [this]() -> std::optional<QImage> { return m_choice; };
+        GuideEditorView::Dependencies deps;
+        deps.thumbnails = &m_thumbnails;
+        deps.settings = &m_settings;
+        deps.permissions = &m_permissions;
+        deps.makeCropOverlay = m_makeOverlay;
+        m_view = std::make_unique<GuideEditorView>(m_guide, context(), std::move(hooks), std::move(deps));
+        ASSERT_TRUE(showActive(m_view.get()));
+    }
+    EditorController* controller() const { return m_view->controller(); }
+    CanvasColumn* canvas() const { return m_view->canvas(); }
+    CanvasTitleBar* bar() const { return canvas()->titleBar(); }
+    ScreenshotView* shot() const { return canvas()->screenshot(); }
+    QPlainTextEdit* field() const { return canvas()->description()->field(); }
+    Step* step(int position) const { return m_guide->orderedSteps()[position]; }
+    void clickRow(int position, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        StepListView* list = m_view->sidebar()->list();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->rowRect(position).center());
+    }
+    // The title bar's items that are shown, left to right.
+    QStringList shownItems() const
+    {
+        QStringList out;
+        const std::pair<QWidget*, const char*> items[] = { { bar()->badge(), "badge" }, { bar()->toolSlot(), "tools" },
+            { bar()->backgroundButton(), "Background" }, { bar()->addStepButton(), "Add step" },
+            { bar()->cropButton(), "Crop" }, { bar()->imageEditorButton(), "Edit in Image Editor" },
+            { bar()->rewriteButton(), "AI Rewrite" }, { bar()->exportButton(), "Export" } };
+        for (const auto& [widget, name] : items)
+            if (widget->isVisibleTo(bar()))
+                out << QString::fromLatin1(name);
+        return out;
+    }
+
+    StepThumbnails m_thumbnails { step_row::thumbnailBox(StepsSidebar::columnWidth - 20, 1) };
+    Settings m_settings;
+    SessionGrants m_grants { true, true };
+    int m_probes = 0;
+    PermissionsService m_permissions { m_settings, [this](bool) {
+                                          ++m_probes;
+                                          return m_grants;
+                                      } };
+    std::optional<QImage> m_choice;
+    CanvasColumn::CropOverlayFactory m_makeOverlay;
+    Guide* m_guide = nullptr;
+    std::unique_ptr<GuideEditorView> m_view;
+};
+
+TEST_F(CanvasViewTest, TitleBarAndContentFollowTheState)
+{
+    open({});
+    EXPECT_EQ(bar()->titleLabel()->text(), "Guide editor");
+    EXPECT_EQ(shownItems(), (QStringList { "Add step", "Export" }));
+    EXPECT_EQ(canvas()->content(), CanvasColumn::Content::Empty);
+    m_view.reset();
+
+    open({ 0, 1 });
+    EXPECT_EQ(bar()->titleLabel()->text(), "Step 1");
+    EXPECT_EQ(shownItems(),
+        (QStringList { "badge", "Background", "Add step", "Crop", "Edit in Image Editor", "AI Rewrite", "Export" }));
+    EXPECT_EQ(canvas()->content(), CanvasColumn::Content::Step);
+    // The tools slot shows once a toolbar is put in it.
+    bar()->setToolbar(new QWidget);
+    EXPECT_EQ(shownItems().mid(0, 3), (QStringList { "badge", "tools", "Background" }));
+
+    QTest::mouseClick(bar()->cropButton(), Qt::LeftButton);
+    ASSERT_TRUE(controller()->state().sheets.cropping);
+    EXPECT_EQ(bar()->titleLabel()->text(), "Step 1");
+    EXPECT_EQ(shownItems(), (QStringList { "badge", "Add step", "AI Rewrite", "Export" }));
+    EXPECT_EQ(canvas()->content(), CanvasColumn::Content::CropOverlay);
+    ASSERT_NE(canvas()->cropOverlay(), nullptr);
+    // The stand-in overlay's Cancel ends cropping.
+    auto* cancel = canvas()->cropOverlay()->findChild<QAbstractButton*>("cancelCropButton");
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(controller()->state().sheets.cropping);
+    EXPECT_EQ(canvas()->content(), CanvasColumn::Content::Step);
+}
+
+TEST_F(CanvasViewTest, CropOfAMissingScreenshotKeepsTheStepAndItsTools)
+{
+    open({ 0 });
+    QFile::remove(QDir(StorageService::shared().screenshotsDirectory()).filePath(step(0)->screenshotFilename()));
+    QTest::mouseClick(bar()->cropButton(), Qt::LeftButton);
+    EXPECT_FALSE(controller()->state().sheets.cropping);
+    EXPECT_EQ(canvas()->content(), CanvasColumn::Content::Step);
+    EXPECT_TRUE(bar()->cropButton()->isVisible());
+}
+
+TEST_F(CanvasViewTest, TheInstalledCropOverlayGetsTheFocusedScreenshotAndGoesWithTheCrop)
+{
+    QList<std::pair<QUuid, QSize>> made;
+    m_makeOverlay = [&made](const QUuid& id, const QImage& image, QWidget* parent) {
+        made.append({ id, image.size() });
+        return new QWidget(parent);
+    };
+    open({ 0, 1 });
+    clickRow(1);
+    controller()->requestCrop();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made.first().first, step(1)->id());
+    EXPECT_EQ(made.first().second, QSize(320, 200));
+    QPointer<QWidget> overlay = canvas()->cropOverlay();
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay->isVisible());
+    controller()->endCropping();
+    EXPECT_EQ(canvas()->content(), CanvasColumn::Content::Step);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(overlay) << "the overlay outlived the crop";
+    controller()->requestCrop();
+    EXPECT_EQ(made.size(), 2) << "each crop gets a fresh overlay";
+}
+
+TEST_F(CanvasViewTest, LoadingStepsIntoTheDescriptionWritesNothing)
+{
+    open({ 0, 1, 2 });
+    step(2)->setUserDescription(QStringLiteral("Typed before"));
+    ASSERT_TRUE(context()->save().hasValue());
+    for (int position : { 1, 2, 0, 1 }) {
+        clickRow(position);
+        EXPECT_EQ(field()->toPlainText(), EditorController::descriptionText(*step(position)));
+    }
+    EXPECT_EQ(field()->toPlainText(), "Step with order 1");
+    for (int position : { 0, 1 })
+        EXPECT_FALSE(step(position)->userDescription()) << "the label was copied into the description";
+    EXPECT_FALSE(context()->hasChanges());
+
+    field()->setFocus();
+    field()->moveCursor(QTextCursor::End);
+    QTest::keyClick(field(), Qt::Key_X);
+    EXPECT_EQ(step(1)->userDescription(), "Step with order 1x");
+    field()->selectAll();
+    QTest::keyClick(field(), Qt::Key_Backspace);
+    EXPECT_EQ(step(1)->userDescription(), QString()) << "a cleared field stores the empty text";
+    EXPECT_TRUE(field()->toPlainText().isEmpty()) << "the placeholder shows, not the label";
+}
+
+TEST_F(CanvasViewTest, TheMarkerSitsOnTheHotspotAndItsDragIsClamped)
+{
+    open({ 0 });
+    step(0)->setClickX(0.5);
+    step(0)->setClickY(0.25);
+    QApplication::processEvents();
+    const QRectF fitted = shot()->fittedRect();
+    ASSERT_FALSE(fitted.isEmpty());
+    HotspotMarker* marker = shot()->marker();
+    ASSERT_TRUE(marker->isVisible());
+    const QPointF expected = canvas_fit::hotspotPoint(fitted, { 0.5, 0.25 });
+    EXPECT_NEAR(marker->geometry().center().x(), expected.x(), 1.5);
+    EXPECT_NEAR(marker->geometry().center().y(), expected.y(), 1.5);
+
+    const QPoint grab(HotspotMarker::side / 2, HotspotMarker::side / 2);
+    QTest::mousePress(marker, Qt::LeftButton, {}, grab);
+    // Half the displayed width to the right reaches the edge; the marker moves under the pointer.
+    QTest::mouseMove(marker, grab + QPoint(int(fitted.width() / 2), 0));
+    ASSERT_TRUE(controller()->state().pendingClick);
+    EXPECT_NEAR(controller()->state().pendingClick->x(), 1.0, 0.01);
+    EXPECT_EQ(step(0)->clickX(), 0.5) << "the stored hotspot moved before the release";
+    // Measured from the press, not from where the moved marker now is.
+    const QPoint far = marker->mapFromGlobal(shot()->mapToGlobal(expected.toPoint()) + QPoint(2000, 0));
+    QTest::mouseMove(marker, far);
+    EXPECT_EQ(controller()->state().pendingClick->x(), 1.0);
+    EXPECT_NEAR(controller()->state().pendingClick->y(), 0.25, 0.01);
+    QTest::mouseRelease(marker, Qt::LeftButton, {}, far);
+    EXPECT_EQ(step(0)->clickX(), 1.0);
+    EXPECT_FALSE(controller()->state().pendingClick);
+    EXPECT_NEAR(marker->geometry().center().x(), fitted.right(), 1.5);
+}
+
+TEST_F(CanvasViewTest, AMissingScreenshotShowsNoMarker)
+{
+    open({ 0 }, false);
+    EXPECT_TRUE(shot()->fittedRect().isEmpty());
+    EXPECT_FALSE(shot()->marker()->isVisible());
+    EXPECT_EQ(canvas()->content(), CanvasColumn::Content::Step);
+}
+
+TEST_F(CanvasViewTest, AiLabeledBadgeNeedsARecognisedLabelAndTheModel)
+{
+    const struct {
+        const char* name;
+        std::optional<QString> label;
+        bool model;
+        bool shown;
+    } rows[] = {
+        { "label_and_model", QStringLiteral("Open"), true, true },
+        { "empty_label_counts", QString(), true, true },
+        { "no_label", std::nullopt, true, false },
+        { "model_unavailable", QStringLiteral("Open"), false, false },
+    };
+    open({ 0 });
+    QWidget* badge = canvas()->description()->aiBadge();
+    for (const auto& row : rows) {
+        step(0)->setOcrLabel(row.label);
+        controller()->setModelAvailable(row.model);
+        ASSERT_TRUE(test::waitUntil([&] { return badge->isVisible() == row.shown; }, 1000)) << row.name;
+    }
+}
+
+TEST_F(CanvasViewTest, EmptyStateFollowsClickTrackingWithinASecond)
+{
+    m_grants = { true, false };
+    m_permissions.refreshSync();
+    open({});
+    EmptyStateView* empty = canvas()->emptyState();
+    ASSERT_TRUE(empty->isVisible());
+    EXPECT_TRUE(empty->showsPermissionMissing());
+    EXPECT_TRUE(empty->pollTimer().isActive());
+    // An X11 session always offers XInput, so the binary cannot show this panel; the
+    // documentation's picture of it comes from here.
+    if (const QString folder = qEnvironmentVariable("ZOVA_DOCS_SHOTS"); !folder.isEmpty()) {
+        QTest::qWait(200);
+        m_view->grab()
+            .scaledToWidth(m_view->width() / 2, Qt::SmoothTransformation)
+            .save(folder + "/editor-empty-input-missing.png");
+    }
+    QSignalSpy changes(&m_permissions, &PermissionsService::inputMonitoringChanged);
+    const int probes = m_probes;
+    QTest::qWait(1200);
+    EXPECT_GT(m_probes, probes) << "no poll";
+    EXPECT_EQ(changes.count(), 0) << "a poll without a change notified";
+
+    m_grants = { true, true };
+    ASSERT_TRUE(test::waitUntil([&] { return !empty->showsPermissionMissing(); }, 1500));
+    EXPECT_TRUE(empty->noStepsPanel()->isVisible());
+    EXPECT_EQ(changes.count(), 1);
+    m_grants = { true, false };
+    ASSERT_TRUE(test::waitUntil([&] { return empty->showsPermissionMissing(); }, 1500));
+
+    // A step leaves the empty state and its poll.
+    m_choice = QImage(QSize(40, 30), QImage::Format_RGB32);
+    m_choice->fill(Qt::red);
+    controller()->addStepFromImageFile();
+    EXPECT_EQ(canvas()->content(), CanvasColumn::Content::Step);
+    EXPECT_FALSE(empty->pollTimer().isActive());
+    EXPECT_EQ(bar()->titleLabel()->text(), "Step 1");
+}
+
+TEST_F(CanvasViewTest, AddStepMenuOpensUnderItsButtonFromEveryWay)
+{
+    open({});
+    auto* add = canvas()->emptyState()->findChild<QAbstractButton*>("emptyStateAddStepButton");
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    QMenu* menu = bar()->addStepMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const QPoint under = bar()->addStepButton()->mapToGlobal(QPoint(0, bar()->addStepButton()->height()));
+    EXPECT_NEAR(menu->geometry().top(), under.y(), 8);
+    QStringList entries;
+    for (QAction* a : menu->actions())
+        entries << (a->isSeparator() ? QStringLiteral("—") : a->text());
+    EXPECT_EQ(entries, (QStringList { "From image file…", "—", "Capture from window…" }));
+    menu->close();
+    EXPECT_FALSE(controller()->state().sheets.addStepMenu) << "closing the menu left its flag";
+
+    QTest::keyClick(m_view.get(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(controller()->state().sheets.addStepMenu);
+    ASSERT_NE(bar()->addStepMenu(), nullptr);
+
+    // Choosing "From image file…" closes the menu, then adds the chosen image.
+    m_choice = QImage(QSize(40, 30), QImage::Format_RGB32);
+    m_choice->fill(Qt::blue);
+    bar()->addStepMenu()->actions().first()->trigger();
+    bar()->addStepMenu()->close();
+    ASSERT_TRUE(test::waitUntil([&] { return m_guide->steps().size() == 1; }));
+    EXPECT_EQ(bar()->titleLabel()->text(), "Step 1");
+}
+
+TEST_F(CanvasViewTest, ScreenshotFollowsItsStepsBackdropAndReplacement)
+{
+    open({ 0 });
+    EXPECT_EQ(shot()->backdrop(), QColor(0xf5, 0xf3, 0xef));
+    m_guide->setVideoBackgroundHex(QStringLiteral("102030"));
+    ASSERT_TRUE(test::waitUntil([&] { return shot()->backdrop() == QColor(0x10, 0x20, 0x30); }, 1000));
+    step(0)->setVideoBackgroundHex(QStringLiteral("not a colour"));
+    ASSERT_TRUE(test::waitUntil([&] { return shot()->backdrop() == QColor(Qt::white); }, 1000));
+
+    m_choice = QImage(QSize(100, 400), QImage::Format_RGB32);
+    m_choice->fill(Qt::green);
+    controller()->replaceScreenshot(step(0)->id());
+    ASSERT_TRUE(test::waitUntil([&] { return shot()->image().size() == QSize(100, 400); }, 1000));
+    EXPECT_NEAR(shot()->fittedRect().height(), 0.92 * shot()->cardRect().height(), 0.5)
+        << "a tall image fills the height";
+}
+
+} // namespace
