@@ -32,10 +32,11 @@ bool pointOnOwnWindow(QPointF point)
 
 using LabelDone = std::function<void(std::optional<QString>, bool)>;
 
-// Recognition on the vision pool, then the model's clean-up on the GUI thread.
-void recognizeAndTidy(QObject* owner, const QImage& image, QPointF clickPixel, LabelDone done)
+// Recognition on the recognition pool, then the model's clean-up on the GUI thread.
+void recognizeAndTidy(
+    ocr::RecognitionPool& pool, QObject* owner, const QImage& image, QPointF clickPixel, LabelDone done)
 {
-    VisionService().recognizeStepLabel(clickPixel, image, owner, [owner, done](std::optional<QString> label) {
+    VisionService(pool).recognizeStepLabel(clickPixel, image, owner, [owner, done](std::optional<QString> label) {
         if (!label) {
             done(std::nullopt, false);
             return;
@@ -95,10 +96,10 @@ RecordingService::RecordingService(ModelContext& context, const PlatformBackends
     if (!m_isPointOnOwnWindow)
         m_isPointOnOwnWindow = pointOnOwnWindow;
     if (!m_labelStep) {
+        m_recognition = backends.recognition;
         m_labelStep = [this](const QImage& image, QPointF clickPixel, LabelDone done) {
-            recognizeAndTidy(this, image, clickPixel, std::move(done));
+            recognizeAndTidy(*m_recognition, this, image, clickPixel, std::move(done));
         };
-        m_preparesRecognition = true;
     }
     m_clock.setInterval(collaborators.clockIntervalMs);
     m_clock.setTimerType(Qt::PreciseTimer);
@@ -234,8 +235,8 @@ bool RecordingService::beginRecording(Guide* guide, int startCount)
     m_startTime.start();
 
     // The recogniser's engines start while the user moves to the first click.
-    if (m_preparesRecognition)
-        VisionService::prepareRecognition();
+    if (m_recognition)
+        m_recognition->prepare();
     installClickHandler();
     if (auto started = m_clicks->start()) {
         setClickTrackingActive(true);
