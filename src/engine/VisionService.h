@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/vision/LabelText.h"
 #include "engine/vision/NearestTextBox.h"
 
 #include <QImage>
@@ -60,6 +61,9 @@ public:
         std::function<void(std::optional<QString>)> done) const;
     void recognizeStepLabel(QPointF clickPixel, const QImage& image, const std::optional<QRegion>& visibleArea,
         QObject* receiver, std::function<void(std::optional<QString>)> done) const;
+
+    // "Click ‘…’" around a text, as every label is formed (`vision::formatLabel`).
+    static std::optional<QString> formatLabel(const QString& text) { return vision::formatLabel(text); }
 
 private:
     ocr::RecognitionPool* m_pool = nullptr;
