@@ -333,7 +333,8 @@ TEST_F(MarksSession, MarksDrawnAndCroppedReachEveryExportAtTheirNewPlaces)
     EXPECT_TRUE(near(asset.pixel(place(assetRect, QPointF(0.02, 0.95)).toPoint()), screenColour, 0))
         << "outside the marks the asset is the screenshot";
     const QString page = QString::fromUtf8(test::readFile(index));
-    EXPECT_TRUE(page.contains("ann-arrow") && page.contains("ann-highlight") && page.contains(">sign in here</div>"));
+    EXPECT_TRUE(page.contains("src=\"assets/marks/step-1.png\" alt=\"sign in here\""));
+    EXPECT_FALSE(QImage(QFileInfo(index).absolutePath() + "/assets/marks/step-1.png").isNull());
     EXPECT_TRUE(
         page.contains(QStringLiteral("class=\"hotspot\" style=\"left:%1%").arg(step->clickX() * 100, 0, 'f', 2)))
         << "the page's hotspot is not the cropped one";
