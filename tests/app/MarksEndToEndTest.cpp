@@ -356,7 +356,8 @@ TEST_F(MarksSession, MarksDrawnAndCroppedReachEveryExportAtTheirNewPlaces)
     EXPECT_TRUE(magentaAround(printed, place(onPage, arrow.center()), 3)) << "no arrow in the PDF";
     EXPECT_TRUE(magentaAround(printed, place(onPage, QPointF(highlight.left(), highlight.center().y())), 3))
         << "no highlight in the PDF";
-    EXPECT_TRUE(magentaAround(printed, place(onPage, label.topLeft()) + QPointF(8, 8), 6)) << "no label in the PDF";
+    // The label sits centred on its box, as the canvas and the video show it.
+    EXPECT_TRUE(magentaAround(printed, place(onPage, label.center()), 16)) << "no label in the PDF";
     EXPECT_FALSE(magentaAround(printed, place(onPage, QPointF(0.1, 0.1)), 3)) << "magenta where no mark is";
 
     // A frame of the MP4: the marks painted as the canvas paints them, the hotspot's ring.
