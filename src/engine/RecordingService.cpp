@@ -354,6 +354,7 @@ void RecordingService::resetRecording()
     m_startTime.invalidate();
     setClickTrackingActive(false);
     setTargetWindowClosed(false);
+    setStepFailure(std::nullopt);
 }
 
 void RecordingService::checkTargetWindow()
@@ -474,6 +475,7 @@ std::optional<StepCapturePipeline::Shot> RecordingService::captureStep(const Cli
 void RecordingService::failCapture(const QString& description)
 {
     setLastError(QStringLiteral("Step capture failed: ") + description);
+    setStepFailure(description);
     qCCritical(lcRecording, "Step capture FAILED: %s", qPrintable(description));
 }
 
@@ -508,6 +510,7 @@ void RecordingService::finishSave(StepCapturePipeline::Saved save)
         return;
     }
     const QUuid stepID = step->id();
+    setStepFailure(std::nullopt);
     setStepCount(m_stepCount + 1);
     qCInfo(lcRecording, "Step captured: order=%ld", long(step->order()));
     emit stepCaptured(stepID);
@@ -566,6 +569,10 @@ void RecordingService::setIgnoredClickCount(int v) { m_ignoredClickCount = v; }
 void RecordingService::setTargetWindowClosed(bool v)
 {
     setNotifying(this, m_targetWindowClosed, v, &RecordingService::targetWindowClosedChanged);
+}
+void RecordingService::setStepFailure(const std::optional<QString>& v)
+{
+    setNotifying(this, m_stepFailure, v, &RecordingService::stepFailureChanged);
 }
 
 } // namespace zova

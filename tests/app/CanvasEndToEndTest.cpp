@@ -16,6 +16,8 @@
 
 #include <X11/keysym.h>
 
+#include <sys/stat.h>
+
 using namespace zova;
 
 namespace {
@@ -190,6 +192,75 @@ TEST_F(CanvasSession, DragDescribeAddAndReplaceSurviveARestart)
     EXPECT_EQ(steps[0]->clickX(), 0.3) << "the replacement moved the hotspot";
     EXPECT_FALSE(QFile::exists(replaced));
     EXPECT_EQ(QDir(screenshotsDir()).entryList(QDir::Files).size(), 4) << "files left behind";
+}
+
+// A named pipe chosen as the new screenshot used to be read on the GUI thread,
+// which waited for a writer that never came: no repaint, no autosave.
+TEST_F(CanvasSession, ANamedPipeChosenAsScreenshotLeavesTheWindowWorking)
+{
+    ASSERT_TRUE(m_images.isValid());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(m_images.filePath("pipe.png")).constData(), 0600), 0);
+    storeGuide(QStringLiteral("Empty guide"), 0, QSize());
+    ASSERT_FALSE(HasFatalFailure());
+    QThread::msleep(20);
+    storeGuide(QStringLiteral("Canvas Guide"), 2, QSize(800, 500), [this](int i, QImage&, Step& step) {
+        step.setOcrLabel(QStringLiteral("Open ") + QChar('A' + i));
+        m_files.insert(step.ocrLabel().value_or(QString()), step.screenshotFilename());
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    launchApp(m_images.path());
+    ASSERT_FALSE(HasFatalFailure());
+    openGuide("Canvas Guide");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitForRows({ "Open A", "Open B" })) << rowLabels().join(", ").toStdString();
+
+    rightClick(rowRect("Open A").center());
+    ASSERT_TRUE(waitForWidget("stepRowMenu")) << "no row menu";
+    QTest::qWait(200);
+    key(XK_Down);
+    key(XK_Return);
+    chooseInDialog("pipe.png");
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The window still answers (the widget dump itself is written by the GUI
+    // thread): the add-step menu opens and closes again.
+    key(XK_n, { XK_Control_L, XK_Shift_L });
+    EXPECT_TRUE(waitForWidget("addStepMenu", {}, {}, 10000)) << "the window no longer answers";
+    key(XK_Escape);
+    EXPECT_TRUE(test::waitUntil([&] { return !widget("addStepMenu"); }, 10000)) << "the menu stayed";
+    EXPECT_FALSE(widget({}, "QMessageBox")) << "a pipe is refused without a word, as a file that is no image";
+    quitApp();
+
+    auto store = ModelContainer::open(storePath());
+    ASSERT_TRUE(store.hasValue());
+    for (Guide* g : store.value()->mainContext()->guides())
+        for (const Step* s : g->steps())
+            EXPECT_EQ(s->screenshotFilename(), m_files.value(s->ocrLabel().value_or(QString())));
+}
+
+// No hand-off of an earlier run needs its copy any more: they go at start-up,
+// and the folder becomes the user's alone.
+TEST_F(CanvasSession, ImageEditorCopiesOfAnEarlierRunGoAtStartUp)
+{
+    const QString pictures = m_home.filePath("pictures");
+    ASSERT_TRUE(test::writeFile(
+        m_home.filePath("config/user-dirs.dirs"), "XDG_PICTURES_DIR=\"" + QFile::encodeName(pictures) + "\"\n"));
+    const QString folder = pictures + "/Z.O.V.A";
+    const QString copy = folder + "/ZOVA_0F8E5B3C-1D2A-4C6B-9E7F-0A1B2C3D4E5F.png";
+    const QString own = folder + "/holiday.png";
+    for (const QString& file : { copy, own }) {
+        ASSERT_TRUE(test::writeFile(file, "png"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x7755)));
+    launchApp();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(test::waitUntil([&] { return !QFile::exists(copy); }, 10000)) << "the earlier copy stayed";
+    EXPECT_TRUE(QFile::exists(own)) << "a file that is no copy went";
+    EXPECT_EQ(test::modeOf(folder), 0700);
+    quitApp();
 }
 
 } // namespace
