@@ -151,6 +151,9 @@ Expected<CaptureService::CapturedFrame, CaptureError> CaptureService::captureScr
     painter.end();
     CapturedFrame frame { std::move(composed), area };
     frame.includesPopups = true;
+    for (qsizetype i = popups.size(); i-- > 0;)
+        frame.shownWindows.append(popups[i]);
+    frame.shownWindows.append(target);
     return frame;
 }
 
@@ -173,6 +176,19 @@ Expected<CaptureService::CapturedFrame, CaptureError> CaptureService::captureScr
 std::optional<QImage> CaptureService::thumbnail(const DesktopWindow& window, double maxDimension)
 {
     return windowThumbnail(*m_grabber, window, maxDimension);
+}
+
+QList<DesktopWindow> CaptureService::windowsOnScreen()
+{
+    auto content = m_source->snapshot();
+    if (!content)
+        return {};
+    QList<DesktopWindow> windows;
+    for (const auto& w : content->windows) {
+        if (w.isOnScreen && !(m_ownPID != 0 && w.processID() == m_ownPID))
+            windows.append(w);
+    }
+    return windows;
 }
 
 QList<DesktopWindow> CaptureService::liveWindows(qint32 processID)

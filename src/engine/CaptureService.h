@@ -30,6 +30,8 @@ public:
         // True when the target's open pop-ups are drawn in: the image then shows
         // the screen area of the window and its pop-ups, `contentRect`.
         bool includesPopups = false;
+        // With pop-ups: the pop-ups and the window as drawn, topmost first.
+        QList<DesktopWindow> shownWindows {};
     };
 
     // Windows at or above this layer are pop-ups (menus, combo lists, tooltips).
@@ -61,6 +63,9 @@ public:
     // when the window has no area or cannot be captured.
     std::optional<QImage> thumbnail(const DesktopWindow& window, double maxDimension);
 
+    // The windows on screen that a display capture shows, topmost first: all
+    // but this process's. Empty when the session cannot be read.
+    QList<DesktopWindow> windowsOnScreen();
     // Every current window of the process (also pop-ups and unmapped ones);
     // empty for 0 or when the session cannot be read.
     QList<DesktopWindow> liveWindows(qint32 processID);

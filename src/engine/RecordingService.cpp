@@ -2,7 +2,7 @@
 
 #include "base/NotifyingProperty.h"
 #include "engine/EngineLog.h"
-#include "engine/LocalModelService.h"
+#include "engine/RecordingDefaults.h"
 #include "engine/StepHotspot.h"
 #include "engine/VisionService.h"
 #include "model/Guide.h"
@@ -11,46 +11,8 @@
 #include "model/StorageService.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QWindow>
 
 namespace zova {
-
-namespace {
-
-bool pointOnOwnWindow(QPointF point)
-{
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        if (!window->isVisible() || (window->windowStates() & Qt::WindowMinimized)
-            || (window->flags() & Qt::WindowTransparentForInput))
-            continue;
-        if (frameContains(QRectF(window->frameGeometry()), point))
-            return true;
-    }
-    return false;
-}
-
-using LabelDone = std::function<void(std::optional<QString>, bool)>;
-
-// Recognition on the vision pool, then the model's clean-up on the GUI thread.
-void recognizeAndTidy(QObject* owner, const QImage& image, QPointF clickPixel, LabelDone done)
-{
-    VisionService().recognizeStepLabel(clickPixel, image, owner, [owner, done](std::optional<QString> label) {
-        if (!label) {
-            done(std::nullopt, false);
-            return;
-        }
-        auto* model = new LocalModelService(owner);
-        model->refreshStatus();
-        model->cleanAutoLabel(*label, [model, done](QString tidied) {
-            const bool available = model->status() == LocalModelService::Status::Available;
-            model->deleteLater();
-            done(tidied, available);
-        });
-    });
-}
-
-} // namespace
 
 QString RecordingService::phaseName(Phase phase)
 {
@@ -76,10 +38,12 @@ RecordingService::RecordingService(ModelContext& context, const PlatformBackends
     , m_capture(std::make_unique<CaptureService>(
           backends.windows, backends.screens, qint32(QCoreApplication::applicationPid())))
     , m_clicks(std::make_unique<ClickTrackingService>(backends.clickTaps))
+    , m_shooter(*m_capture)
     , m_windowOperations(backends.windowOperations)
     , m_capabilities(backends.capabilities)
     , m_context(context)
     , m_storage(&storage)
+    , m_steps(context, storage)
     , m_isPointOnOwnWindow(std::move(collaborators.isPointOnOwnWindow))
     , m_labelStep(std::move(collaborators.labelStep))
     , m_captureDelayMs(collaborators.captureDelayMs)
@@ -95,8 +59,8 @@ RecordingService::RecordingService(ModelContext& context, const PlatformBackends
     if (!m_isPointOnOwnWindow)
         m_isPointOnOwnWindow = pointOnOwnWindow;
     if (!m_labelStep) {
-        m_labelStep = [this](const QImage& image, QPointF clickPixel, LabelDone done) {
-            recognizeAndTidy(this, image, clickPixel, std::move(done));
+        m_labelStep = [this](const QImage& image, QPointF clickPixel, const std::optional<QRegion>& area, auto done) {
+            recognizeAndTidyLabel(this, image, clickPixel, area, std::move(done));
         };
         m_preparesRecognition = true;
     }
@@ -392,84 +356,39 @@ void RecordingService::handleClick(const ClickTrackingService::ClickEvent& event
         return;
     }
     qCInfo(lcRecording, "Accept click for target");
-    startCapture(event, point);
+    startCapture(event);
 }
 
 bool RecordingService::isClickOnOwnApp(QPointF point) const { return m_isPointOnOwnWindow(point); }
 
-void RecordingService::startCapture(const ClickTrackingService::ClickEvent& event, QPointF point)
+StepShooter::Target RecordingService::currentTarget() const
 {
-    if (m_targetWindow && m_targetProcessID != 0) {
-        if (const auto popup = m_capture->popupUnderPoint(point, m_targetProcessID)) {
-            // A menu closes as the click on its item ends: it is shot at once,
-            // over the recorded window.
-            if (auto shot = captureStep(
-                    event, m_targetWindow, std::nullopt, std::nullopt, m_currentGuide.data(), popup->windowID))
-                m_pipeline->push(std::move(*shot));
-            return;
-        }
-    }
-    std::optional<DesktopWindow> hit;
-    if (m_targetProcessID != 0)
-        hit = m_capture->windowUnderPoint(point, m_targetProcessID);
+    return { m_targetWindow, m_targetDisplay, m_targetProcessID };
+}
 
-    std::optional<QRectF> clickTimeRect;
-    if (m_targetDisplay)
-        clickTimeRect = m_targetDisplay->frame;
-    else if (hit)
-        clickTimeRect = hit->frame;
-    else if (m_targetWindow)
-        clickTimeRect = m_targetWindow->frame;
-
+void RecordingService::startCapture(const ClickTrackingService::ClickEvent& event)
+{
+    const StepShooter::Click click = m_shooter.note(event, currentTarget());
     QPointer<Guide> guide = m_currentGuide.data();
-    m_pipeline->schedule(m_captureDelayMs, [=, this] {
-        const std::optional<DesktopWindow> window = hit ? hit : m_targetWindow;
-        return captureStep(event, window, m_targetDisplay, clickTimeRect, guide, std::nullopt);
-    });
+    if (click.popup) {
+        if (auto shot = shootStep(click, currentTarget(), guide))
+            m_pipeline->push(std::move(*shot));
+        return;
+    }
+    m_pipeline->schedule(m_captureDelayMs, [=, this] { return shootStep(click, currentTarget(), guide); });
 }
 
-DesktopWindow RecordingService::refreshedWindow(const DesktopWindow& window) const
+std::optional<StepCapturePipeline::Shot> RecordingService::shootStep(
+    const StepShooter::Click& click, const StepShooter::Target& target, QPointer<Guide> guide)
 {
-    for (const auto& w : m_capture->cachedTargetWindows()) {
-        if (w.windowID == window.windowID)
-            return w;
-    }
-    return window;
-}
-
-std::optional<StepCapturePipeline::Shot> RecordingService::captureStep(const ClickTrackingService::ClickEvent& event,
-    const std::optional<DesktopWindow>& window, const std::optional<DesktopScreen>& display,
-    const std::optional<QRectF>& clickTimeRect, QPointer<Guide> guide, std::optional<WindowID> clickedPopup)
-{
-    std::optional<Expected<CaptureService::CapturedFrame, CaptureError>> frame;
-    if (display)
-        frame = m_capture->captureScreenshot(*display);
-    else if (window)
-        frame = m_capture->captureScreenshot(refreshedWindow(*window), clickedPopup);
-    else
+    auto shot = m_shooter.take(click, target, guide);
+    if (!shot)
         return std::nullopt;
-    if (!*frame) {
-        failCapture(captureErrorMessage(frame->error()));
+    if (!*shot) {
+        failCapture(captureErrorMessage(shot->error()));
         return std::nullopt;
     }
-
-    // A shot with pop-ups covers more than the window: the click is placed in it.
-    const QRectF reference
-        = (*frame)->includesPopups ? (*frame)->contentRect : clickTimeRect.value_or((*frame)->contentRect);
-    const StepHotspot hotspot = stepHotspot(QPointF(event.x, event.y), reference);
-    qCInfo(lcRecording, "Hotspot norm: raw=(%f,%f) clamped=(%f,%f)", hotspot.raw.x(), hotspot.raw.y(),
-        hotspot.clamped.x(), hotspot.clamped.y());
-
-    const QImage& image = (*frame)->image;
-    const QPointF pixel(hotspot.clamped.x() * image.width(), hotspot.clamped.y() * image.height());
-    StepCapturePipeline::Shot shot;
-    shot.guide = guide;
-    shot.hotspot = hotspot.clamped;
-    // The pass paints over light controls, so it runs only where there is a
-    // pointer to paint out.
-    shot.image = (*frame)->containsPointer ? VisionService().removeMirroringPointer(image, pixel) : image;
-    shot.labelPixel = QPointF(hotspot.clamped.x() * shot.image.width(), hotspot.clamped.y() * shot.image.height());
-    return shot;
+    return std::move(**shot);
 }
 
 void RecordingService::failCapture(const QString& description)
@@ -493,47 +412,21 @@ void RecordingService::finishSave(StepCapturePipeline::Saved save)
         return;
     }
 
-    // After the guide's last step: an append recording must not reuse an order.
-    auto* step = new Step(guide->nextStepOrder(), save.filename, save.shot.hotspot.x(), save.shot.hotspot.y());
-    step->setGuide(guide);
-    if (step->context() != &m_context && !m_context.insert(step)) {
-        step->setGuide(nullptr);
-        delete step;
-        m_storage->deleteScreenshot(save.filename);
-        failCapture(QStringLiteral("The step could not be added to the guide."));
+    const auto added = m_steps.addStep(guide, save.filename, save.shot.hotspot);
+    if (!added) {
+        failCapture(added.error());
         return;
     }
-    if (auto saved = m_context.save(); !saved) {
-        m_context.remove(step);
-        m_storage->deleteScreenshot(save.filename);
-        failCapture(saved.error().description());
-        return;
-    }
-    const QUuid stepID = step->id();
+    const QUuid stepID = *added;
     setStepFailure(std::nullopt);
     setStepCount(m_stepCount + 1);
-    qCInfo(lcRecording, "Step captured: order=%ld", long(step->order()));
     emit stepCaptured(stepID);
 
-    m_labelStep(save.shot.image, save.shot.labelPixel,
+    m_labelStep(save.shot.image, save.shot.labelPixel, save.shot.visibleArea,
         [self = QPointer<RecordingService>(this), stepID](std::optional<QString> label, bool modelAvailable) {
             if (self && label)
-                self->applyOCRLabel(*label, stepID, modelAvailable);
+                self->m_steps.applyLabel(*label, stepID, modelAvailable);
         });
-}
-
-void RecordingService::applyOCRLabel(const QString& label, const QUuid& stepID, bool modelAvailable)
-{
-    Step* step = m_context.step(stepID);
-    if (!step || step->isDeleted())
-        return;
-    step->setOcrLabel(label);
-    if (modelAvailable) {
-        if (Guide* guide = step->guide())
-            guide->setAiGenerated(true);
-    }
-    if (auto saved = m_context.save(); !saved)
-        qCWarning(lcRecording, "Save of a step label failed: %s", qPrintable(saved.error().description()));
 }
 
 // Notifying setters

@@ -3,6 +3,8 @@
 #include "engine/CaptureService.h"
 #include "engine/ClickTrackingService.h"
 #include "engine/StepCapturePipeline.h"
+#include "engine/StepRecords.h"
+#include "engine/StepShooter.h"
 #include "model/Guide.h"
 #include "platform/DesktopSnapshot.h"
 #include "platform/PlatformBackends.h"
@@ -54,9 +56,10 @@ public:
         // windows that are visible, not minimised and take mouse input.
         std::function<bool(QPointF point)> isPointOnOwnWindow;
         // Recognises and tidies the label of a step screenshot off the GUI
-        // thread; `done` is called once, on the GUI thread, with the final
-        // label and whether the language model was available, or nothing.
-        std::function<void(const QImage& image, QPointF clickPixel,
+        // thread, reading only `visibleArea` of it when there is one; `done` is
+        // called once, on the GUI thread, with the final label and whether the
+        // language model was available, or nothing.
+        std::function<void(const QImage& image, QPointF clickPixel, const std::optional<QRegion>& visibleArea,
             std::function<void(std::optional<QString> label, bool modelAvailable)> done)>
             labelStep;
         int captureDelayMs = 700; // from the click to the screenshot
@@ -152,15 +155,13 @@ private:
 
     void handleClick(const ClickTrackingService::ClickEvent& event);
     bool isClickOnOwnApp(QPointF point) const;
-    void startCapture(const ClickTrackingService::ClickEvent& event, QPointF point);
-    // The screenshot of a step; nothing (and the failure reported) when it could not be taken.
-    std::optional<StepCapturePipeline::Shot> captureStep(const ClickTrackingService::ClickEvent& event,
-        const std::optional<DesktopWindow>& window, const std::optional<DesktopScreen>& display,
-        const std::optional<QRectF>& clickTimeRect, QPointer<Guide> guide, std::optional<WindowID> clickedPopup);
+    StepShooter::Target currentTarget() const;
+    void startCapture(const ClickTrackingService::ClickEvent& event);
+    // The shot of a step; nothing (and a failure reported) when it could not be taken.
+    std::optional<StepCapturePipeline::Shot> shootStep(
+        const StepShooter::Click& click, const StepShooter::Target& target, QPointer<Guide> guide);
     void finishSave(StepCapturePipeline::Saved save);
     void failCapture(const QString& description);
-    DesktopWindow refreshedWindow(const DesktopWindow& window) const;
-    void applyOCRLabel(const QString& label, const QUuid& stepID, bool modelAvailable);
 
     void setTargetWindow(const std::optional<DesktopWindow>& window);
     void setTargetDisplay(const std::optional<DesktopScreen>& display);
@@ -181,10 +182,12 @@ private:
 
     std::unique_ptr<CaptureService> m_capture;
     std::unique_ptr<ClickTrackingService> m_clicks;
+    StepShooter m_shooter;
     std::shared_ptr<WindowOperations> m_windowOperations;
     std::shared_ptr<CapabilityProbe> m_capabilities;
     ModelContext& m_context;
     const StorageService* m_storage = nullptr;
+    StepRecords m_steps;
     std::function<bool(QPointF)> m_isPointOnOwnWindow;
     decltype(Collaborators::labelStep) m_labelStep;
     bool m_preparesRecognition = false; // the labels are the recogniser's

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QRegion>
 #include <QString>
 #include <QThreadPool>
 
@@ -33,6 +34,8 @@ public:
         QPointF hotspot; // 0..1 in the image
         QImage image;
         QPointF labelPixel; // the click in the image, for its label
+        // The part of the image its label may be read from; all of it when none.
+        std::optional<QRegion> visibleArea {};
     };
     struct Saved {
         Shot shot;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMarginsF>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -23,19 +24,23 @@ struct RunningApplication {
 };
 
 // A window that can be listed and captured. `frame` is the client area in root
-// coordinates; `title` is absent when the window has no name at all, empty when
-// its name is empty.
+// coordinates and `decoration` what the window manager draws around it (title
+// bar, borders); `title` is absent when the window has no name at all, empty
+// when its name is empty.
 struct DesktopWindow {
     WindowID windowID = 0;
     std::optional<QString> title;
     std::optional<RunningApplication> owningApplication;
     QRectF frame;
+    QMarginsF decoration;
     int windowLayer = 0;
     bool isOnScreen = false;
     // Minimised (iconified) by the user, as opposed to lying on another workspace.
     bool isMinimized = false;
 
     qint32 processID() const { return owningApplication ? owningApplication->processID : 0; }
+    // The frame with the decoration: all of the screen the window covers.
+    QRectF outerFrame() const { return frame.marginsAdded(decoration); }
     bool operator==(const DesktopWindow&) const = default;
 };
 

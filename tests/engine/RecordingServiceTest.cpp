@@ -3,6 +3,7 @@
 
 #include "engine/RecordingService.h"
 #include "engine/StepHotspot.h"
+#include "engine/VisionService.h"
 #include "model/Guide.h"
 #include "model/ModelContainer.h"
 #include "model/ModelContext.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QWidget>
 #include <QWindow>
@@ -48,11 +50,14 @@ public:
             return unexpected(CaptureError::CaptureFailed);
         if (nullImage)
             return QImage();
+        if (screen)
+            return *screen;
         QImage image(display.width, display.height, QImage::Format_RGB32);
         image.fill(Qt::white);
         return image;
     }
     QList<DesktopWindow> windowsAsked;
+    std::optional<QImage> screen; // the display's image, else white
     QHash<WindowID, QColor> colours;
     int displaysAsked = 0;
     bool fail = false;
@@ -62,6 +67,7 @@ public:
 struct LabelRequest {
     QImage image;
     QPointF pixel;
+    std::optional<QRegion> area;
     std::function<void(std::optional<QString>, bool)> done;
 };
 
@@ -129,8 +135,8 @@ protected:
         RecordingService::Collaborators c;
         if (!defaultOwnWindowTest)
             c.isPointOnOwnWindow = [this](QPointF p) { return ownWindow.contains(p); };
-        c.labelStep = [this](const QImage& image, QPointF pixel, auto done) {
-            labels.append({ image, pixel, std::move(done) });
+        c.labelStep = [this](const QImage& image, QPointF pixel, const std::optional<QRegion>& area, auto done) {
+            labels.append({ image, pixel, area, std::move(done) });
         };
         c.captureDelayMs = 30;
         c.clockIntervalMs = 10;
@@ -520,6 +526,65 @@ TEST_F(RecordingFixture, ClickOnAnOpenMenuIsShotAtOnceWithTheMenu)
     const Step* second = service->currentGuide()->orderedSteps().last();
     EXPECT_DOUBLE_EQ(second->clickX(), 100 / area.width());
     EXPECT_EQ(zova::test::storage().loadScreenshot(second->screenshotFilename()).size(), area.size().toSize());
+}
+
+// A white window's button caption right beside a grey window's blank face,
+// and a menu of the grey window's over the white one.
+QImage twoWindowsScreen()
+{
+    QImage screen(1000, 800, QImage::Format_RGB32);
+    screen.fill(QColor(0x3c, 0x3c, 0x3c));
+    QPainter p(&screen);
+    p.fillRect(QRect(0, 0, 400, 300), Qt::white);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(16);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QRect(300, 130, 90, 40), Qt::AlignCenter, QStringLiteral("Export"));
+    p.fillRect(QRect(100, 200, 120, 40), QColor(0xf0, 0xf0, 0xf0));
+    p.drawText(QRect(100, 200, 120, 40), Qt::AlignCenter, QStringLiteral("Rename"));
+    return screen;
+}
+
+TEST_F(RecordingFixture, AScreenStepIsNamedOnlyFromTheWindowClicked)
+{
+    const DesktopWindow white = makeWindow(21, QStringLiteral("Notes"), QRectF(0, 0, 400, 300), 77);
+    const DesktopWindow grey = makeWindow(22, QStringLiteral("Terminal"), QRectF(400, 0, 400, 300), 78);
+    const DesktopWindow menu = makeWindow(23, std::nullopt, QRectF(100, 200, 120, 40), 78, "Term", "term", 101);
+    source->content.windows = { menu, grey, white };
+    grabber->screen = twoWindowsScreen();
+    ASSERT_TRUE(service->startRecording(display()));
+
+    const struct {
+        const char* name;
+        QPointF click;
+        QRegion area;
+        std::optional<QString> label;
+    } rows[] = {
+        { "the grey window's blank face beside the caption", { 430, 150 }, QRegion(400, 0, 400, 300), std::nullopt },
+        { "the caption in its own window", { 345, 150 }, QRegion(0, 0, 400, 300) - QRegion(100, 200, 120, 40),
+            QStringLiteral("Export") },
+        { "the menu over the white window", { 160, 220 }, QRegion(100, 200, 120, 40), QStringLiteral("Rename") },
+        { "the desktop", { 900, 700 }, QRegion(0, 0, 1000, 800) - QRegion(0, 0, 800, 300), std::nullopt },
+    };
+    for (const auto& row : rows) {
+        labels.clear();
+        click(row.click.x(), row.click.y());
+        ASSERT_TRUE(test::waitUntil([&] { return labels.size() == 1; })) << row.name;
+        ASSERT_TRUE(labels[0].area) << row.name;
+        EXPECT_EQ(*labels[0].area, row.area) << row.name;
+        EXPECT_EQ(VisionService().recognizeStepLabel(labels[0].pixel, labels[0].image, *labels[0].area),
+            row.label ? VisionService::formatLabel(*row.label) : std::nullopt)
+            << row.name;
+    }
+    // A window shot alone shows nothing of another window.
+    service->cancelRecording();
+    source->content.windows = { window };
+    labels.clear();
+    startOnWindow();
+    click(200, 200);
+    ASSERT_TRUE(test::waitUntil([&] { return labels.size() == 1; }));
+    EXPECT_FALSE(labels[0].area);
 }
 
 TEST_F(RecordingFixture, RefreshWindowsFillsListsOrReportsFailure)

@@ -21,6 +21,7 @@ enum AtomIndex {
     netWmName,
     utf8String,
     gtkFrameExtents,
+    netFrameExtents,
     netWmWindowType,
     netWmState,
     netWmStateSkipTaskbar,
@@ -35,6 +36,7 @@ constexpr std::array<const char*, atomCount> atomNames {
     "_NET_WM_NAME",
     "UTF8_STRING",
     "_GTK_FRAME_EXTENTS",
+    "_NET_FRAME_EXTENTS",
     "_NET_WM_WINDOW_TYPE",
     "_NET_WM_STATE",
     "_NET_WM_STATE_SKIP_TASKBAR",
@@ -79,7 +81,7 @@ struct WindowCookies {
     xcb_get_window_attributes_cookie_t attributes;
     xcb_get_geometry_cookie_t geometry;
     xcb_translate_coordinates_cookie_t position;
-    xcb_get_property_cookie_t netName, name, frameExtents, type, state, pid, wmClass;
+    xcb_get_property_cookie_t netName, name, frameExtents, decoration, type, state, pid, wmClass;
 };
 
 } // namespace
@@ -253,6 +255,7 @@ Expected<DesktopSnapshot, CaptureError> X11WindowSource::snapshot()
             xcb_translate_coordinates(c, w, root, 0, 0), askProperty(c, w, a[netWmName], a[utf8String]),
             askProperty(c, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY),
             askProperty(c, w, a[gtkFrameExtents], XCB_ATOM_CARDINAL),
+            askProperty(c, w, a[netFrameExtents], XCB_ATOM_CARDINAL),
             askProperty(c, w, a[netWmWindowType], XCB_ATOM_ATOM), askProperty(c, w, a[netWmState], XCB_ATOM_ATOM),
             askProperty(c, w, a[netWmPid], XCB_ATOM_CARDINAL), askProperty(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING) });
     };
@@ -278,6 +281,7 @@ Expected<DesktopSnapshot, CaptureError> X11WindowSource::snapshot()
         auto netName = takeProperty(c, p.netName);
         auto name = takeProperty(c, p.name);
         auto frameExtents = takeProperty(c, p.frameExtents);
+        auto decoration = takeProperty(c, p.decoration);
         auto type = takeProperty(c, p.type);
         auto state = takeProperty(c, p.state);
         auto pid = takeProperty(c, p.pid);
@@ -303,6 +307,8 @@ Expected<DesktopSnapshot, CaptureError> X11WindowSource::snapshot()
         if (const auto e = values32(frameExtents.get(), XCB_ATOM_CARDINAL); e.size() == 4)
             frame.adjust(double(e[0]), double(e[2]), -double(e[1]), -double(e[3]));
         window.frame = frame;
+        if (const auto e = values32(decoration.get(), XCB_ATOM_CARDINAL); e.size() == 4)
+            window.decoration = QMarginsF(double(e[0]), double(e[2]), double(e[1]), double(e[3]));
 
         QByteArray typeName;
         if (const auto types = values32(type.get(), XCB_ATOM_ATOM); !types.isEmpty())
