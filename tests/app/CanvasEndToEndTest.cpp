@@ -50,6 +50,30 @@ protected:
         key(XK_Return);
         ASSERT_TRUE(test::waitUntil([&] { return !widget("imageFileDialog"); }, 10000)) << "the dialog stayed";
     }
+    // The empty guide, then (created strictly later) the canvas guide of `steps`
+    // steps labelled "Open A", "Open B", …, each screenshot painted by `paint`.
+    void storeGuides(int steps, QSize size, const std::function<void(int index, QImage& shot)>& paint = {})
+    {
+        storeGuide(QStringLiteral("Empty guide"), 0, QSize());
+        ASSERT_FALSE(HasFatalFailure());
+        QThread::msleep(20);
+        storeGuide(QStringLiteral("Canvas Guide"), steps, size, [this, paint](int i, QImage& shot, Step& step) {
+            if (paint)
+                paint(i, shot);
+            step.setOcrLabel(QStringLiteral("Open ") + QChar('A' + i));
+            m_files.insert(step.ocrLabel().value_or(QString()), step.screenshotFilename());
+        });
+    }
+    // "Replace screenshot…" from the row's menu, with a file of the working folder.
+    void replaceFromRowMenu(const QString& label, const QString& fileName) const
+    {
+        rightClick(rowRect(label).center());
+        ASSERT_TRUE(waitForWidget("stepRowMenu")) << "no row menu";
+        QTest::qWait(200);
+        key(XK_Down);
+        key(XK_Return);
+        chooseInDialog(fileName);
+    }
     // The library shows the newest guide first: the canvas guide, then the empty one.
     void openGuide(const QString& title) const
     {
@@ -76,14 +100,8 @@ TEST_F(CanvasSession, DragDescribeAddAndReplaceSurviveARestart)
     QImage replacement(500, 500, QImage::Format_RGB32);
     replacement.fill(QColor(60, 120, 230));
     ASSERT_TRUE(replacement.save(m_images.filePath("replacement.png")));
-    storeGuide(QStringLiteral("Empty guide"), 0, QSize());
-    ASSERT_FALSE(HasFatalFailure());
-    QThread::msleep(20); // created strictly earlier than the canvas guide
-    storeGuide(QStringLiteral("Canvas Guide"), 3, QSize(1600, 1000), [this](int i, QImage& shot, Step& step) {
-        QPainter(&shot).fillRect(300, 250, 700, 140, QColor::fromHsv(i * 90, 200, 140));
-        step.setOcrLabel(QStringLiteral("Open ") + QChar('A' + i));
-        m_files.insert(step.ocrLabel().value_or(QString()), step.screenshotFilename());
-    });
+    storeGuides(3, QSize(1600, 1000),
+        [](int i, QImage& shot) { QPainter(&shot).fillRect(300, 250, 700, 140, QColor::fromHsv(i * 90, 200, 140)); });
     ASSERT_FALSE(HasFatalFailure());
     launchApp(m_images.path());
     ASSERT_FALSE(HasFatalFailure());
@@ -136,12 +154,7 @@ TEST_F(CanvasSession, DragDescribeAddAndReplaceSurviveARestart)
         << rowLabels().join(", ").toStdString();
 
     // Replace step 1's screenshot from its row's menu.
-    rightClick(rowRect("Open A").center());
-    ASSERT_TRUE(waitForWidget("stepRowMenu")) << "no row menu";
-    QTest::qWait(200);
-    key(XK_Down);
-    key(XK_Return);
-    chooseInDialog("replacement.png");
+    replaceFromRowMenu("Open A", "replacement.png");
     ASSERT_FALSE(HasFatalFailure());
     const QString replaced = QDir(screenshotsDir()).filePath(m_files["Open A"]);
     ASSERT_TRUE(test::waitUntil([&] { return !QFile::exists(replaced); }, 5000)) << "the old screenshot stayed";
@@ -200,13 +213,7 @@ TEST_F(CanvasSession, ANamedPipeChosenAsScreenshotLeavesTheWindowWorking)
 {
     ASSERT_TRUE(m_images.isValid());
     ASSERT_EQ(::mkfifo(QFile::encodeName(m_images.filePath("pipe.png")).constData(), 0600), 0);
-    storeGuide(QStringLiteral("Empty guide"), 0, QSize());
-    ASSERT_FALSE(HasFatalFailure());
-    QThread::msleep(20);
-    storeGuide(QStringLiteral("Canvas Guide"), 2, QSize(800, 500), [this](int i, QImage&, Step& step) {
-        step.setOcrLabel(QStringLiteral("Open ") + QChar('A' + i));
-        m_files.insert(step.ocrLabel().value_or(QString()), step.screenshotFilename());
-    });
+    storeGuides(2, QSize(800, 500));
     ASSERT_FALSE(HasFatalFailure());
     launchApp(m_images.path());
     ASSERT_FALSE(HasFatalFailure());
@@ -214,12 +221,7 @@ TEST_F(CanvasSession, ANamedPipeChosenAsScreenshotLeavesTheWindowWorking)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(waitForRows({ "Open A", "Open B" })) << rowLabels().join(", ").toStdString();
 
-    rightClick(rowRect("Open A").center());
-    ASSERT_TRUE(waitForWidget("stepRowMenu")) << "no row menu";
-    QTest::qWait(200);
-    key(XK_Down);
-    key(XK_Return);
-    chooseInDialog("pipe.png");
+    replaceFromRowMenu("Open A", "pipe.png");
     ASSERT_FALSE(HasFatalFailure());
 
     // The window still answers (the widget dump itself is written by the GUI
