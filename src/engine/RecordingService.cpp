@@ -318,6 +318,7 @@ void RecordingService::resetRecording()
     m_startTime.invalidate();
     setClickTrackingActive(false);
     setTargetWindowClosed(false);
+    setStepFailure(std::nullopt);
 }
 
 void RecordingService::checkTargetWindow()
@@ -393,6 +394,7 @@ std::optional<StepCapturePipeline::Shot> RecordingService::shootStep(
 void RecordingService::failCapture(const QString& description)
 {
     setLastError(QStringLiteral("Step capture failed: ") + description);
+    setStepFailure(description);
     qCCritical(lcRecording, "Step capture FAILED: %s", qPrintable(description));
 }
 
@@ -416,6 +418,7 @@ void RecordingService::finishSave(StepCapturePipeline::Saved save)
         return;
     }
     const QUuid stepID = *added;
+    setStepFailure(std::nullopt);
     setStepCount(m_stepCount + 1);
     emit stepCaptured(stepID);
 
@@ -459,6 +462,10 @@ void RecordingService::setIgnoredClickCount(int v) { m_ignoredClickCount = v; }
 void RecordingService::setTargetWindowClosed(bool v)
 {
     setNotifying(this, m_targetWindowClosed, v, &RecordingService::targetWindowClosedChanged);
+}
+void RecordingService::setStepFailure(const std::optional<QString>& v)
+{
+    setNotifying(this, m_stepFailure, v, &RecordingService::stepFailureChanged);
 }
 
 } // namespace zova
