@@ -1,4 +1,5 @@
 #include "engine/VisionService.h"
+#include "engine/vision/ScreenImages.h"
 #include "platform/ocr/RecognitionPool.h"
 
 #include "support/TestSupport.h"
@@ -21,24 +22,11 @@ const QChar ellipsis(0x2026);
 
 QString quoted(const QString& text) { return QStringLiteral("Click ") + openQuote + text + closeQuote; }
 
-// Texts drawn in DejaVu Sans of `pixelSize`, dark on a light image of `size`,
-// each from its baseline's origin.
-QImage imageWithTexts(QSize size, int pixelSize, const QList<QPair<QPoint, QString>>& texts)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(245, 245, 247));
-    QPainter p(&image);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelSize);
-    p.setFont(font);
-    p.setPen(QColor(20, 20, 20));
-    for (const auto& [origin, text] : texts)
-        p.drawText(origin, text);
-    return image;
-}
-
 // Large words on a 1920 x 1080 screen.
-QImage screenWithWords(const QList<QPair<QPoint, QString>>& words) { return imageWithTexts({ 1920, 1080 }, 48, words); }
+QImage screenWithWords(const QList<QPair<QPoint, QString>>& words)
+{
+    return test::imageWithTexts({ 1920, 1080 }, 48, words);
+}
 
 TEST(RecognizeStepLabel, ReadsTheWordAtTheClick)
 {
@@ -130,7 +118,7 @@ QImage windowWithPage(QSize size)
     for (int i = 0; i < 40; ++i)
         texts.append({ QPoint(320, 90 + 24 * i),
             QStringLiteral("Paragraph line %1 with a few more words to read across the page").arg(i + 1) });
-    return imageWithTexts(size, 15, texts);
+    return test::imageWithTexts(size, 15, texts);
 }
 
 TEST(RecognizeStepLabel, NamesNothingBesideTheEndsOfLinesWhoseCentresAreFar)

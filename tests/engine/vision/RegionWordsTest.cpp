@@ -1,5 +1,7 @@
 #include "engine/vision/RegionWords.h"
 
+#include "engine/vision/ScreenImages.h"
+
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -9,52 +11,12 @@
 namespace zova::vision {
 namespace {
 
-struct Text {
-    QPoint origin;
-    QString text;
-    int pixelSize = 48;
-};
-
-QImage screenWithWords(const QList<Text>& words, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    for (const Text& w : words) {
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(w.pixelSize);
-        p.setFont(font);
-        p.setPen(Qt::black);
-        p.drawText(w.origin, w.text);
-    }
-    return image;
-}
-
-// Two keys that touch frame to frame and a plain caption, in interface sizes.
-QImage keysAndCaption(QColor window, QColor frame, QColor text)
-{
-    QImage image(320, 120, QImage::Format_RGB32);
-    image.fill(window);
-    QPainter p(&image);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(13);
-    p.setFont(font);
-    for (int i = 0; i < 2; ++i) {
-        const QRect key(20 + 44 * i, 20, 42, 26);
-        p.setPen(frame);
-        p.drawRect(key.adjusted(0, 0, -1, -1));
-        p.setPen(text);
-        p.drawText(key, Qt::AlignCenter, i == 0 ? QStringLiteral("sin") : QStringLiteral("cos"));
-    }
-    p.drawText(20, 90, QStringLiteral("Add note"));
-    return image;
-}
-
 TEST(RegionWords, ReadsSmallScreenTextInEitherThemeAndTellsWhereFramesPartWords)
 {
     for (const bool dark : { false, true }) {
-        const QImage image = dark ? keysAndCaption(QColor(43, 43, 43), QColor(20, 20, 20), QColor(230, 230, 230))
-                                  : keysAndCaption(QColor(239, 239, 239), QColor(120, 120, 120), QColor(30, 30, 30));
+        const QImage image = dark
+            ? test::keysAndCaption(QColor(43, 43, 43), QColor(20, 20, 20), QColor(230, 230, 230))
+            : test::keysAndCaption(QColor(239, 239, 239), QColor(120, 120, 120), QColor(30, 30, 30));
         for (const auto contrast : { Contrast::Global, Contrast::Local }) {
             const auto words = readRegionWords(image, image.rect(), 3, contrast, Layout::Sparse);
             ASSERT_TRUE(words);
@@ -79,10 +41,10 @@ TEST(RegionWords, ReadsSmallScreenTextInEitherThemeAndTellsWhereFramesPartWords)
 // Lines of running text 24 pixels apart, as in an editor.
 QImage pageOfLines(int count)
 {
-    QList<Text> words;
+    QList<QPair<QPoint, QString>> lines;
     for (int i = 0; i < count; ++i)
-        words.append({ { 20, 40 + 24 * i }, QStringLiteral("Paragraph line %1 with a few words").arg(i + 1), 15 });
-    return screenWithWords(words, { 480, 40 + 24 * count });
+        lines.append({ { 20, 40 + 24 * i }, QStringLiteral("Paragraph line %1 with a few words").arg(i + 1) });
+    return test::imageWithTexts({ 480, 40 + 24 * count }, 15, lines, Qt::white, Qt::black);
 }
 
 TEST(RegionWords, LeavesOutTheRemainsOfLinesCutByTheTopOrBottomSide)

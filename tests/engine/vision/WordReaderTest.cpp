@@ -1,5 +1,6 @@
 #include "engine/vision/WordReader.h"
 #include "engine/vision/RegionSplitting.h"
+#include "engine/vision/ScreenImages.h"
 #include "platform/ocr/RecognitionPool.h"
 
 #include <QFont>
@@ -11,22 +12,6 @@
 
 namespace zova::vision {
 namespace {
-
-// Texts drawn in DejaVu Sans of `pixelSize`, dark on a light image of `size`,
-// each from its baseline's origin.
-QImage imageWithTexts(QSize size, int pixelSize, const QList<QPair<QPoint, QString>>& texts)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(245, 245, 247));
-    QPainter p(&image);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelSize);
-    p.setFont(font);
-    p.setPen(QColor(20, 20, 20));
-    for (const auto& [origin, text] : texts)
-        p.drawText(origin, text);
-    return image;
-}
 
 // The texts of the lines of `words`, in the order of their numbers.
 QStringList linesOf(const QList<Word>& words)
@@ -50,7 +35,7 @@ TEST(WordReader, ReadsATallRegionOrAWideBandInPartsWithEveryLineOnceAndWhole)
         // Row 8 has its ink on about the rows 205 to 219.
         lines.append({ QPoint(20, 48 + 24 * i), texts.last() });
     }
-    const QImage page = imageWithTexts({ 800, 420 }, 15, lines);
+    const QImage page = test::imageWithTexts({ 800, 420 }, 15, lines);
     ocr::RecognitionPool pool;
     const WordReader reader(&pool);
     ASSERT_TRUE(splitRegion(page, page.rect(), 1, Layout::Sparse));
@@ -60,7 +45,7 @@ TEST(WordReader, ReadsATallRegionOrAWideBandInPartsWithEveryLineOnceAndWhole)
 
     // One long line in a band, parted between two of its words, not inside one.
     const QString text = QStringLiteral("Paragraph line 20 with a few more words to read across the page");
-    const QImage band = imageWithTexts({ 900, 26 }, 15, { { QPoint(20, 18), text } });
+    const QImage band = test::imageWithTexts({ 900, 26 }, 15, { { QPoint(20, 18), text } });
     ASSERT_TRUE(splitRegion(band, band.rect(), 2, Layout::Sparse));
     const auto bandWords = reader.read(band, band.rect(), 2, Contrast::Global, Layout::Sparse);
     ASSERT_TRUE(bandWords);
