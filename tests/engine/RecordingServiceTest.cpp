@@ -587,6 +587,53 @@ TEST_F(RecordingFixture, AScreenStepIsNamedOnlyFromTheWindowClicked)
     EXPECT_FALSE(labels[0].area);
 }
 
+TEST_F(RecordingFixture, AMenuThatClosesAsItsItemIsPressedIsShownAndNamedAsItWasAtThePress)
+{
+    // The target's menu hangs over the window's right edge; another process's
+    // tooltip lies on the window.
+    const DesktopWindow menu
+        = makeWindow(8, std::nullopt, QRectF(450, 150, 200, 250), targetPID, "Editor", "editor", 101);
+    const DesktopWindow tooltip = makeWindow(9, std::nullopt, QRectF(120, 120, 40, 20), 99, "Other", "other", 101);
+    fakes.screens->colours = { { menu.windowID, Qt::yellow }, { tooltip.windowID, Qt::green } };
+    struct Row {
+        const char* name;
+        bool screen;
+        QRectF area; // of the shot
+        QPoint menuPixel; // the menu's place in the shot
+        QRegion labelArea;
+    };
+    const Row rows[] = {
+        { "window", false, QRectF(100, 100, 550, 300), QPoint(500, 100), QRegion(350, 50, 200, 250) },
+        { "screen", true, displayFrame, QPoint(600, 200), QRegion(450, 150, 200, 250) },
+    };
+    for (const Row& row : rows) {
+        source->content.windows = { tooltip, menu, window };
+        labels.clear();
+        if (row.screen)
+            ASSERT_TRUE(service->startRecording(display()));
+        else
+            startOnWindow();
+        ASSERT_TRUE(
+            test::waitUntil([&] { return service->capture().cachedTargetWindows().size() == 2 || row.screen; }));
+        const int before = service->stepCount();
+
+        // Pressed through the tap; the menu has closed before the service hears of it.
+        fakes.clickTaps.press(QPointF(600, 200), 1);
+        source->content.windows = { window };
+        ASSERT_TRUE(test::waitUntil([&] { return service->stepCount() == before + 1; })) << row.name;
+        const Step* step = service->currentGuide()->orderedSteps().last();
+        EXPECT_DOUBLE_EQ(step->clickX(), (600 - row.area.x()) / row.area.width()) << row.name;
+        const QImage saved = zova::test::storage().loadScreenshot(step->screenshotFilename());
+        ASSERT_EQ(saved.size(), row.area.size().toSize()) << row.name;
+        EXPECT_EQ(saved.pixelColor(row.menuPixel), QColor(Qt::yellow)) << row.name << ": the menu where it was";
+        ASSERT_EQ(labels.size(), 1) << row.name;
+        EXPECT_EQ(labels[0].pixel, QPointF(row.menuPixel)) << row.name << ": read at the clicked item";
+        ASSERT_TRUE(labels[0].area) << row.name;
+        EXPECT_EQ(*labels[0].area, row.labelArea) << row.name << ": and only in the menu";
+        service->cancelRecording();
+    }
+}
+
 TEST_F(RecordingFixture, RefreshWindowsFillsListsOrReportsFailure)
 {
     bool done = false;
