@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <sys/resource.h>
@@ -124,14 +125,35 @@ inline void figure(const char* name, double value, const char* unit)
     std::fflush(stdout);
 }
 
+// A row that has no honest figure in this run (a side failed, or the peer a ratio
+// target needs gave nothing): scripts/bench.sh lists it with the failed benchmarks.
+inline void failedRow(const char* name)
+{
+    std::printf("benchmark row \"%s\" failed\n", name);
+    std::fflush(stdout);
+}
+
+// True when a clause of the target holds the ratio to the peer ("<= 1 x").
+inline bool targetsRatio(const char* target)
+{
+    const QString clauses = QString::fromUtf8(target);
+    for (const QString& clause : clauses.split(QLatin1Char(',')))
+        if (clause.trimmed().endsWith(QLatin1String(" x")))
+            return true;
+    return false;
+}
+
 // One row of the summary scripts/bench.sh prints after every benchmark has run:
 //   ROW <name> | ours <value> <unit> | peer <value or -> | ratio <x or -> | target <text>
 // `peer` is the reference's figure in the same unit from the same run; the ratio
 // is ours / peer. The target reads "<op> <number> <unit>" with op one of <, <=,
 // >, >=: on the ratio when the unit is "x", else on our figure ("ms" and "s"
-// convert). A name holds no "|".
+// convert). A name holds no "|". A ratio target without a peer figure gives a
+// failed row, never a row without its peer.
 inline void row(const char* name, double ours, const char* unit, std::optional<double> peer, const char* target)
 {
+    if (targetsRatio(target) && !(peer && *peer > 0))
+        return failedRow(name);
     std::printf("ROW %s | ours %.3f %s | ", name, ours, unit);
     if (peer && *peer > 0)
         std::printf("peer %.3f | ratio %.3f | ", *peer, ours / *peer);
@@ -151,6 +173,8 @@ inline void row(const char* name, double ours, const char* unit, std::optional<d
 inline void row(const char* name, const Cost& ours, std::optional<Cost> peer, const char* target)
 {
     const bool withPeer = peer && peer->wallMs > 0 && peer->cpuMs > 0;
+    if (targetsRatio(target) && !withPeer)
+        return failedRow(name);
     std::printf("ROW %s | ours %.3f ms | ", name, ours.wallMs);
     if (withPeer)
         std::printf("peer %.3f | ratio %.3f | ", peer->wallMs, ours.wallMs / peer->wallMs);

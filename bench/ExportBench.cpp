@@ -200,7 +200,9 @@ int writeDocs(ModelContext* context, const QString& dir)
 }
 
 // Renders both PDFs at 200 dpi and gives the mean difference per colour channel, in
-// levels of 255; none when they cannot be rendered or differ in size.
+// levels of 255, over the part of the page both have (two engines may round the
+// page's height a pixel or two apart); none when they cannot be rendered or their
+// widths differ.
 std::optional<double> meanDifferenceAt200Dpi(const QString& a, const QString& b, const QString& folder)
 {
     QImage images[2];
@@ -211,17 +213,20 @@ std::optional<double> meanDifferenceAt200Dpi(const QString& a, const QString& b,
             return std::nullopt;
         images[i] = QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
     }
-    if (images[0].isNull() || images[0].size() != images[1].size())
+    if (images[0].isNull() || images[1].isNull() || images[0].width() != images[1].width())
         return std::nullopt;
+    const int height = std::min(images[0].height(), images[1].height());
+    if (std::max(images[0].height(), images[1].height()) - height > 20)
+        return std::nullopt; // not the same page
     double sum = 0;
-    for (int y = 0; y < images[0].height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const auto* p = reinterpret_cast<const QRgb*>(images[0].constScanLine(y));
         const auto* q = reinterpret_cast<const QRgb*>(images[1].constScanLine(y));
         for (int x = 0; x < images[0].width(); ++x)
             sum += std::abs(qRed(p[x]) - qRed(q[x])) + std::abs(qGreen(p[x]) - qGreen(q[x]))
                 + std::abs(qBlue(p[x]) - qBlue(q[x]));
     }
-    return sum / (3.0 * images[0].width() * images[0].height());
+    return sum / (3.0 * images[0].width() * height);
 }
 
 } // namespace
@@ -264,30 +269,33 @@ int main(int argc, char** argv)
     const ExportService service(screenshotFolder());
     QTemporaryDir out;
 
+    // Our folder export against cp -r of a folder it wrote, the two alternated, each
+    // run into a new folder.
     Guide* hundred = makeGuide(context, QStringLiteral("Hundred steps"), 100, false);
     int run = 0;
-    const double folderMs = bench::measure(
-        "HTML folder, 100 steps of 1920x1080", 5,
+    const QString reference = out.filePath(QStringLiteral("reference"));
+    bool exported = service.exportHTMLFolder(*hundred, reference, {}).hasValue();
+    bool copied = exported;
+    const bench::Comparison folder = bench::compare(
+        "HTML folder, 100 steps of 1920x1080", "HTML folder peer: cp -r of the same folder", 5,
         [&] {
-            if (!service.exportHTMLFolder(*hundred, out.filePath(QStringLiteral("folder%1").arg(run++)), {}))
-                std::fprintf(stderr, "HTML folder export failed\n");
+            exported
+                = service.exportHTMLFolder(*hundred, out.filePath(QStringLiteral("folder%1").arg(run++)), {}).hasValue()
+                && exported;
         },
-        1000);
-    bool copied = true;
-    const double copyMs = bench::measure(
-        "HTML folder peer: cp -r of the same folder", 5,
         [&] {
             copied = QProcess::execute(QStringLiteral("cp"),
-                         { QStringLiteral("-r"), out.filePath(QStringLiteral("folder0")),
-                             out.filePath(QStringLiteral("copy%1").arg(run++)) })
+                         { QStringLiteral("-r"), reference, out.filePath(QStringLiteral("copy%1").arg(run++)) })
                     == 0
                 && copied;
-        },
-        0);
-    if (!copied)
-        std::fprintf(stderr, "cp -r of the exported folder failed\n");
-    bench::row(
-        "HTML folder, 100 steps, vs cp -r", folderMs, "ms", copied ? std::optional(copyMs) : std::nullopt, "< 1000 ms");
+        });
+    if (!exported || !copied)
+        std::fprintf(stderr, "%s\n", exported ? "cp -r of the exported folder failed" : "HTML folder export failed");
+    if (exported)
+        bench::row("HTML folder, 100 steps, per step, vs cp -r", folder.ours.per(100),
+            copied ? std::optional(folder.peer.per(100)) : std::nullopt, "< 10 ms");
+    else
+        bench::failedRow("HTML folder, 100 steps, per step, vs cp -r");
     Guide* blurred = makeGuide(context, QStringLiteral("Hundred blurred steps"), 100, true);
     bench::measure(
         "HTML folder, 100 steps of 1920x1080, each with a blur", 3,
@@ -357,12 +365,15 @@ int main(int argc, char** argv)
             = QStringLiteral("PDF size, %1 steps, vs chromium's of the same page").arg(steps).toUtf8();
         bench::row(
             sizeName.constData(), oursKiB, "KiB", peerOk && oursOk ? std::optional(peerKiB) : std::nullopt, "<= 1 x");
-        if (steps == 20 && oursOk && peerOk) {
+        if (steps == 20) {
             // Screenshot text as printed: both PDFs rendered at 200 dpi, pixel by pixel.
-            const std::optional<double> difference = meanDifferenceAt200Dpi(oursPdf, peerPdf, out.path());
+            const std::optional<double> difference
+                = oursOk && peerOk ? meanDifferenceAt200Dpi(oursPdf, peerPdf, out.path()) : std::nullopt;
+            const char* crispName = "PDF at 200 dpi, mean channel difference from chromium's of the same page";
             if (difference)
-                bench::row("PDF at 200 dpi, mean channel difference from chromium's of the same page", *difference,
-                    "levels", std::nullopt, "< 1 levels");
+                bench::row(crispName, *difference, "levels", std::nullopt, "< 1 levels");
+            else
+                bench::failedRow(crispName);
         }
     }
 
@@ -372,8 +383,10 @@ int main(int argc, char** argv)
         const QString embedded = out.filePath(QStringLiteral("embedded.html"));
         QFile f(embedded);
         if (!f.open(QIODevice::WriteOnly)
-            || f.write(service.generateHTML(*twenty, ExportService::ImageMode::Embedded, {}).toUtf8()) < 0)
+            || f.write(service.generateHTML(*twenty, ExportService::ImageMode::Embedded, {}).toUtf8()) < 0) {
+            std::fprintf(stderr, "could not write the embedded page\n");
             return 1;
+        }
         f.close();
         bool ok = true;
         const bench::Comparison c = bench::compare(

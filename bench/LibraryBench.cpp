@@ -141,19 +141,6 @@ void screenshots(const QString& dir)
     }
 }
 
-// The row format that scripts/bench.sh collects.
-void row(const char* name, double ms, const char* target)
-{
-    std::printf("ROW %s | ours %.3f ms | peer - | ratio - | target %s\n", name, ms, target);
-    std::fflush(stdout);
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 double worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
 // Handles what is posted (the re-layout, the paint requests) and paints.
@@ -316,10 +303,10 @@ int main(int argc, char** argv)
             }
             const QByteArray name
                 = QByteArray("library start-up to the first painted card, ") + QByteArray::number(guides) + " guides";
-            row(name.constData(), median(total), "< 1000 ms");
+            bench::row(name.constData(), bench::median(total), "ms", std::nullopt, "< 1000 ms");
             std::printf("  medians since the start: main %.0f ms, QApplication %.0f ms, application built (store "
                         "loaded) %.0f ms, first card painted %.0f ms\n",
-                median(main), median(app), median(built), median(painted));
+                bench::median(main), bench::median(app), bench::median(built), bench::median(painted));
         }
     }
 
@@ -351,13 +338,13 @@ int main(int argc, char** argv)
                     widening.push_back(keystroke(query.left(n)));
             }
             if (sort == LibrarySort::Recent) {
-                row("library re-filter 1000 guides per keystroke with the paint, narrowing", median(narrowing),
-                    "< 16 ms");
-                row("library re-filter 1000 guides per keystroke with the paint, widening", median(widening),
-                    "< 16 ms");
+                bench::row("library re-filter 1000 guides per keystroke with the paint, narrowing",
+                    bench::median(narrowing), "ms", std::nullopt, "< 16 ms");
+                bench::row("library re-filter 1000 guides per keystroke with the paint, widening",
+                    bench::median(widening), "ms", std::nullopt, "< 16 ms");
             } else {
-                bench::figure("re-filter 1000 guides, narrowing, Name A-Z", median(narrowing), "ms (median)");
-                bench::figure("re-filter 1000 guides, widening, Name A-Z", median(widening), "ms (median)");
+                bench::figure("re-filter 1000 guides, narrowing, Name A-Z", bench::median(narrowing), "ms (median)");
+                bench::figure("re-filter 1000 guides, widening, Name A-Z", bench::median(widening), "ms (median)");
             }
             bench::figure(
                 "re-filter 1000 guides, slowest keystroke", std::max(worst(narrowing), worst(widening)), "ms");
@@ -392,9 +379,11 @@ int main(int argc, char** argv)
             settle();
             previews.push_back(double(t.nsecsElapsed()) / 1e6);
         }
-        row("library scroll a page at 10000 guides with the paint", median(pages), "< 16 ms");
+        bench::row("library scroll a page at 10000 guides with the paint", bench::median(pages), "ms", std::nullopt,
+            "< 16 ms");
         bench::figure("scroll a page at 10000 guides, slowest page", worst(pages), "ms");
-        bench::figure("  then the page's previews decoded and shown (off the GUI thread)", median(previews), "ms");
+        bench::figure(
+            "  then the page's previews decoded and shown (off the GUI thread)", bench::median(previews), "ms");
     }
     return 0;
 }

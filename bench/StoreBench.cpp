@@ -106,20 +106,20 @@ int openChild(char** argv)
 
 // One side in a process of its own, which starts with nothing cached but the
 // file in the system's page cache, as the application does when it starts.
-bench::Cost coldRun(const char* side, const QString& path, int guideCount, long* pageFaults)
+std::optional<bench::Cost> coldRun(const char* side, const QString& path, int guideCount, long* pageFaults)
 {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
         { QStringLiteral("--open"), QLatin1String(side), path, QString::number(guideCount) });
-    if (!child.waitForFinished(300000) || child.exitCode() != 0) {
+    if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
         std::printf("the %s side failed\n", side);
-        return {};
+        return std::nullopt;
     }
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
     if (fields.size() < 4 || fields[0] != "cost")
-        return {};
+        return std::nullopt;
     *pageFaults = fields[3].toLong();
-    return { fields[1].toDouble(), fields[2].toDouble() };
+    return bench::Cost { fields[1].toDouble(), fields[2].toDouble() };
 }
 
 // Opening the store and reading every record beside sqlite3's C API reading the
@@ -132,12 +132,17 @@ void benchLoad(const QString& path, int guideCount)
     std::vector<double> oursWall, oursCpu, rawWall, rawCpu;
     long oursFaults = 0;
     long rawFaults = 0;
+    bool oursOk = true;
+    bool rawOk = true;
     for (int i = 0; i < runs; ++i) {
         for (const bool oursNow : { i % 2 == 0, i % 2 != 0 }) {
-            const bench::Cost c
+            const std::optional<bench::Cost> c
                 = coldRun(oursNow ? "ours" : "raw", path, guideCount, oursNow ? &oursFaults : &rawFaults);
-            (oursNow ? oursWall : rawWall).push_back(c.wallMs);
-            (oursNow ? oursCpu : rawCpu).push_back(c.cpuMs);
+            (oursNow ? oursOk : rawOk) &= c.has_value();
+            if (!c)
+                continue;
+            (oursNow ? oursWall : rawWall).push_back(c->wallMs);
+            (oursNow ? oursCpu : rawCpu).push_back(c->cpuMs);
         }
     }
     const bench::Cost ours { bench::median(oursWall), bench::median(oursCpu) };
@@ -149,8 +154,12 @@ void benchLoad(const QString& path, int guideCount)
         raw.cpuMs);
     // Each fresh page of memory costs a fault; on some virtual machines that dominates.
     std::printf("  page faults of a whole child process: ours %ld, sqlite3 %ld\n", oursFaults, rawFaults);
-    bench::row(qPrintable(QStringLiteral("store open and read all, %1, fresh processes, vs sqlite3 C API").arg(size)),
-        ours, raw, "<= 3 x");
+    // A side that failed in any run has no figure: the row then fails.
+    const QString coldName = QStringLiteral("store open and read all, %1, fresh processes, vs sqlite3 C API").arg(size);
+    if (oursOk)
+        bench::row(qPrintable(coldName), ours, rawOk ? std::optional(raw) : std::nullopt, "<= 3 x");
+    else
+        bench::failedRow(qPrintable(coldName));
 
     qint64 checksum = 0;
     std::unique_ptr<ModelContainer> container;

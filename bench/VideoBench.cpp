@@ -286,6 +286,9 @@ int main(int argc, char** argv)
     live.preset = preset;
     VideoExportService speaking(std::move(live));
 
+    // Set by a side that failed during a comparison: its figures are then not shown.
+    bool oursFailed = false;
+    bool peerFailed = false;
     const auto exportWith = [&](VideoExportService& exporter, bool narrated) {
         VideoExportOptions o;
         o.narrateSteps = narrated;
@@ -293,9 +296,11 @@ int main(int argc, char** argv)
         exporter.exportMP4(
             guide, out + QStringLiteral("/zova.mp4"), o, [&](const VideoExportService::Result& r) { result = r; });
         waitFor([&] { return result.has_value(); }, 600000);
-        if (!result || !*result)
+        if (!result || !*result) {
+            oursFailed = true;
             std::fprintf(
                 stderr, "export failed: %s\n", result ? qPrintable(result->error().description()) : "time-out");
+        }
     };
     const auto exportOnce = [&](bool narrated) { exportWith(service, narrated); };
 
@@ -328,20 +333,25 @@ int main(int argc, char** argv)
     const QStringList encodeArgs
         = { "-map", "0:v", "-r", "30", "-c:v", "libx264", "-preset", preset, "-profile:v", "high", "-pix_fmt",
               "yuv420p", "-b:v", "5M", "-g", "30", "-x264-params", "keyint=30", "-movflags", "+faststart" };
-    const auto ffmpegSlides = [&] { runFfmpeg(rawSlides + encodeArgs + QStringList { out + "/ffmpeg-slides.mp4" }); };
-    const auto ffmpegSilent = [&] { runFfmpeg(pngSlides + encodeArgs + QStringList { out + "/ffmpeg.mp4" }); };
+    const auto ffmpegSlides
+        = [&] { peerFailed |= !runFfmpeg(rawSlides + encodeArgs + QStringList { out + "/ffmpeg-slides.mp4" }); };
+    const auto ffmpegSilent
+        = [&] { peerFailed |= !runFfmpeg(pngSlides + encodeArgs + QStringList { out + "/ffmpeg.mp4" }); };
     const auto ffmpegNarrated = [&] {
-        runFfmpeg(pngSlides + QStringList { "-i", wav } + encodeArgs
+        peerFailed |= !runFfmpeg(pngSlides + QStringList { "-i", wav } + encodeArgs
             + QStringList { "-map", "1:a", "-c:a", "aac", "-b:a", "96k", "-shortest", out + "/ffmpeg-narrated.mp4" });
     };
     // Our encoder alone on the same frames: each slide shown 3 s, no drawing.
     const auto oursSlides = [&] {
         auto writer = video::Mp4Writer::open(out + QStringLiteral("/ours-slides.mp4"), { .preset = preset }, {});
+        bool appended = bool(writer);
         for (const QImage& slide : slides)
-            if (!writer || !(*writer)->appendStill(slide, 90))
+            if (!appended || !(appended = (*writer)->appendStill(slide, 90).hasValue()))
                 break;
-        if (!writer || !(*writer)->finish())
+        if (!appended || !(*writer)->finish()) {
+            oursFailed = true;
             std::fprintf(stderr, "our encoder failed\n");
+        }
     };
 
     // The peer with speech: espeak-ng writes each narration (as many at once as our
@@ -350,8 +360,10 @@ int main(int argc, char** argv)
         QList<QProcess*> running;
         for (int i = 0; i < texts.size(); ++i) {
             if (running.size() == NarrationScheduler::poolSize) {
-                running.first()->waitForFinished(60000);
-                delete running.takeFirst();
+                QProcess* first = running.takeFirst();
+                peerFailed |= !first->waitForFinished(60000) || first->exitStatus() != QProcess::NormalExit
+                    || first->exitCode() != 0;
+                delete first;
             }
             auto* p = new QProcess;
             p->start(QStringLiteral("espeak-ng"),
@@ -360,7 +372,7 @@ int main(int argc, char** argv)
             running << p;
         }
         for (QProcess* p : running) {
-            p->waitForFinished(60000);
+            peerFailed |= !p->waitForFinished(60000) || p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0;
             delete p;
         }
         QStringList args = pngSlides;
@@ -372,7 +384,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < texts.size(); ++i)
             graph += QStringLiteral("[a%1]").arg(i + 1);
         graph += QStringLiteral("concat=n=%1:v=0:a=1[sound]").arg(texts.size());
-        runFfmpeg(args + QStringList { "-filter_complex", graph } + encodeArgs
+        peerFailed |= !runFfmpeg(args + QStringList { "-filter_complex", graph } + encodeArgs
             + QStringList {
                 "-map", "[sound]", "-c:a", "aac", "-b:a", "96k", "-shortest", out + "/ffmpeg-speaking.mp4" });
     };
@@ -390,8 +402,12 @@ int main(int argc, char** argv)
     const auto compare = [&](const char* what, const char* rowName, const std::function<void()>& ours,
                              const std::function<void()>& theirs) {
         std::printf("%s\n", what);
+        oursFailed = peerFailed = false;
         const bench::Comparison c = bench::compare("  ours", "  ffmpeg", runs, ours, theirs);
-        bench::row(rowName, c.ours, c.peer, "<= 1 x");
+        if (oursFailed)
+            bench::failedRow(rowName);
+        else
+            bench::row(rowName, c.ours, peerFailed ? std::nullopt : std::optional(c.peer), "<= 1 x");
     };
     compare("the same 20 rendered slides (raw BGRA frames in memory for ours, in a file for ffmpeg), silent",
         "MP4 encode of 20 rendered slides, silent, vs ffmpeg on the same frames", oursSlides, ffmpegSlides);

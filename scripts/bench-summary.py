@@ -8,8 +8,11 @@ optionally followed, for sides that use different numbers of threads, by
     | cpu ours <value> ms | cpu peer <value or -> | cpu ratio <x or ->
 Its target is one or more clauses joined by ",", each "[cpu] <op> <number> <unit>":
 on the ratio when the unit is "x", else on our figure; a clause that starts with
-"cpu" reads the CPU figures. Reads the benchmarks' output from the files named, or
-stdin.
+"cpu" reads the CPU figures. A row without an honest figure in its run (a side
+failed, or a ratio target's peer gave none) is printed as
+    benchmark row "<name>" failed
+and counts as a target that does not hold. Reads the benchmarks' output from the
+files named, or stdin.
 """
 import re
 import sys
@@ -147,9 +150,10 @@ def main(paths):
         if i == 0:
             print("  ".join("-" * w for w in widths))
     missed = sum(1 for r in rows if verdict(r) != "ok")
+    failed_rows = sum(1 for line in failed if line.startswith('benchmark row "'))
     for line in failed:
         print(line)
-    print(f"{len(rows) - missed} of {len(rows)} targets hold")
+    print(f"{len(rows) - missed} of {len(rows) + failed_rows} targets hold")
     return 0
 
 

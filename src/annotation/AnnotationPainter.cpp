@@ -224,4 +224,24 @@ void paintAnnotations(
     painter.restore();
 }
 
+QImage marksPicture(const QList<StepAnnotation>& marks, QSizeF shown, qreal scale)
+{
+    // Far beyond any screen, and small enough that the picture's bytes stay addressable.
+    constexpr int largestSide = 16384;
+    if (marks.isEmpty() || !(shown.width() > 0) || !(shown.height() > 0) || !(scale > 0))
+        return {};
+    const QSize pixels(int(std::lround(std::min(shown.width() * scale, double(largestSide)))),
+        int(std::lround(std::min(shown.height() * scale, double(largestSide)))));
+    if (pixels.isEmpty())
+        return {};
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return {};
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.scale(pixels.width() / shown.width(), pixels.height() / shown.height());
+    paintAnnotations(p, QRectF(QPointF(), shown), marks);
+    return picture;
+}
+
 } // namespace zova::annotation

@@ -14,8 +14,8 @@
 
 class QPainter;
 
-// Drawing a step's marks over its screenshot, on any painter: the video frames
-// now, the editor's canvas later.
+// Drawing a step's marks over its screenshot, on any painter: the editor's canvas,
+// the video frames and the pictures the HTML page and the PDF lay over each screenshot.
 namespace zova::annotation {
 
 // The colour a mark is drawn in: its six hex digits (an optional "#" and white
@@ -43,5 +43,10 @@ std::optional<qsizetype> markAt(const QList<StepAnnotation>& marks, const QRectF
 // screenshot already drawn in `target` must be the redacted one.
 void paintAnnotations(
     QPainter& painter, const QRectF& target, const QList<StepAnnotation>& marks, const QImage& redactedScreenshot = {});
+
+// The marks alone on a transparent picture, as paintAnnotations() draws them over a
+// screenshot shown `shown` units large, `scale` pixels to a unit; a blur mark gives
+// only its veil, for a redacted screenshot beneath. Null without marks or size.
+QImage marksPicture(const QList<StepAnnotation>& marks, QSizeF shown, qreal scale);
 
 } // namespace zova::annotation

@@ -1,12 +1,12 @@
 #include "export/ExportService.h"
 
+#include "annotation/AnnotationPainter.h"
 #include "export/ExportedScreenshot.h"
 #include "model/Guide.h"
 #include "model/Step.h"
 #include "model/StepAnnotation.h"
 #include "model/StorageService.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -42,16 +42,6 @@ QString fixed2(double value)
     char buf[400]; // room for the widest finite double in fixed notation
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
     return QString::fromLatin1(buf, int(res.ptr - buf));
-}
-
-QString percent(double fraction) { return fixed2(fraction * 100) + QLatin1Char('%'); }
-
-// A stored colour goes into style attributes: only six hex digits may, anything
-// else (which could carry CSS of its own) reads as the default, black.
-QString cssColor(const QString& hex)
-{
-    static const QRegularExpression sixDigits(QStringLiteral("^[0-9A-Fa-f]{6}$"));
-    return QLatin1Char('#') + (sixDigits.match(hex).hasMatch() ? hex : QStringLiteral("000000"));
 }
 
 // The hotspot stays on the image: 0..100 per cent, and a NaN sits at 100.
@@ -174,31 +164,23 @@ const QStringList& stylesheetParts()
 
 QString ExportService::stylesheet(const QString& accentHex) { return stylesheetParts().join(accentHex); }
 
-QString ExportService::renderAnnotation(const StepAnnotation& a)
+// The marks as the editor draws them, on one picture laid over the screenshot; its
+// alternative text is the words of the text marks.
+QString ExportService::renderMarks(const PageStep& step, const QString& source)
 {
-    const QString box = QStringLiteral("left:%1; top:%2; width:%3; height:%4")
-                            .arg(percent(a.x), percent(a.y), percent(a.width), percent(a.height));
-    const QString color = cssColor(a.colorHex);
-    switch (a.kind) {
-    case StepAnnotation::Kind::Blur:
-        return QStringLiteral("<div class=\"ann ann-blur\" style=\"") + box + QStringLiteral("\"></div>");
-    case StepAnnotation::Kind::Highlight:
-        return QStringLiteral("<div class=\"ann ann-highlight\" style=\"") + box + QStringLiteral("; --c:") + color
-            + QStringLiteral("\"></div>");
-    case StepAnnotation::Kind::Text:
-        return QStringLiteral("<div class=\"ann ann-text\" style=\"left:") + percent(a.x) + QStringLiteral("; top:")
-            + percent(a.y) + QStringLiteral("; --c:") + color + QStringLiteral("\">")
-            + (a.text ? escaped(*a.text) : QStringLiteral("Label")) + QStringLiteral("</div>");
-    case StepAnnotation::Kind::Arrow:
-        return QStringLiteral("<svg class=\"ann ann-arrow\" style=\"") + box
-            + QStringLiteral("\" viewBox=\"0 0 100 100\" preserveAspectRatio=\"none\">\n"
-                             "    <line x1=\"2\" y1=\"2\" x2=\"92\" y2=\"92\" stroke=\"")
-            + color
-            + QStringLiteral("\" stroke-width=\"6\" stroke-linecap=\"round\"/>\n"
-                             "    <polygon points=\"98,98 78,92 92,78\" fill=\"")
-            + color + QStringLiteral("\"/>\n</svg>");
-    }
-    return {};
+    if (step.annotations.isEmpty())
+        return {};
+    QStringList words;
+    for (const StepAnnotation& a : step.annotations)
+        if (a.kind == StepAnnotation::Kind::Text)
+            words.append(escaped(annotation::labelText(a)));
+    return QStringLiteral("<img class=\"ann ann-marks\" src=\"") + source + QStringLiteral("\" alt=\"")
+        + words.join(QStringLiteral(", ")) + QStringLiteral("\" style=\"left:0; top:0; width:100%; height:100%\">");
+}
+
+QString ExportService::marksFileName(qsizetype position)
+{
+    return QStringLiteral("assets/marks/step-%1.png").arg(position + 1);
 }
 
 ExportService::ExportService(const StorageService& storage)
@@ -217,28 +199,36 @@ ExportService::Page ExportService::pageOf(const Guide& guide) const
     return page;
 }
 
-QString ExportService::imageSource(const PageStep& step, ImageMode mode)
+ExportService::Sources ExportService::sourcesOf(const PageStep& step, qsizetype position, ImageMode mode)
 {
+    Sources sources;
     switch (mode) {
     case ImageMode::LinkedFiles:
         // A name with folder parts gets no copy; its link must not reach out either.
-        if (StorageService::isBareFileName(step.screenshotFilename))
-            return QStringLiteral("assets/screenshots/") + escaped(step.screenshotFilename);
-        return QStringLiteral("assets/screenshots/");
-    case ImageMode::Embedded:
-        if (const auto bytes = exportedScreenshotBytes(step.screenshotPath, step.annotations))
-            return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes->toBase64());
-        return {};
+        sources.image = StorageService::isBareFileName(step.screenshotFilename)
+            ? QStringLiteral("assets/screenshots/") + escaped(step.screenshotFilename)
+            : QStringLiteral("assets/screenshots/");
+        if (!step.annotations.isEmpty())
+            sources.marks = marksFileName(position);
+        return sources;
+    case ImageMode::Embedded: {
+        const auto bytes = exportedScreenshotBytes(step.screenshotPath, step.annotations);
+        if (!bytes)
+            return sources;
+        sources.image = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes->toBase64());
+        if (const auto marks = marksPictureBytes(step.annotations, imageSizeOf(*bytes), shownScreenshotWidth))
+            sources.marks = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(marks->toBase64());
+        return sources;
     }
-    return {};
+    }
+    return sources;
 }
 
-QString ExportService::renderStep(const PageStep& step, const QString& source)
+QString ExportService::renderStep(const PageStep& step, const Sources& sources)
 {
     const QString text = escaped(step.description);
-    QString annotations;
-    for (const StepAnnotation& a : step.annotations)
-        annotations += renderAnnotation(a);
+    const QString& source = sources.image;
+    const QString annotations = sources.marks.isEmpty() ? QString() : renderMarks(step, sources.marks);
 
     QString item;
     item.reserve(470 + source.size() + 2 * text.size() + annotations.size());
@@ -277,15 +267,15 @@ QString ExportService::generateHTML(const Guide& guide, ImageMode mode, const Op
 
 QString ExportService::generateHTML(const Page& page, ImageMode mode, const Options& options)
 {
-    QStringList sources;
+    QList<Sources> sources;
     sources.reserve(page.steps.size());
-    for (const PageStep& step : page.steps)
-        sources.append(imageSource(step, mode));
+    for (qsizetype i = 0; i < page.steps.size(); ++i)
+        sources.append(sourcesOf(page.steps[i], i, mode));
     return pageText(page, sources, options, {});
 }
 
 QString ExportService::pageText(
-    const Page& page, const QStringList& sources, const Options& options, const QString& printStylesheet)
+    const Page& page, const QList<Sources>& sources, const Options& options, const QString& printStylesheet)
 {
     QStringList items;
     items.reserve(page.steps.size());

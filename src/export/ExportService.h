@@ -33,9 +33,13 @@ public:
         bool revealWhenDone = false;
     };
 
-    // Linked files refer to assets/screenshots/NAME; embedded pages carry each
-    // screenshot as a PNG data URL.
+    // Linked files refer to assets/screenshots/NAME and the marks pictures to
+    // assets/marks/step-N.png; embedded pages carry each as a PNG data URL.
     enum class ImageMode { LinkedFiles, Embedded };
+
+    // The width in CSS px the page shows a screenshot at when laid out 1024 px wide,
+    // as it is printed; a step's marks are drawn on a picture for that width.
+    static constexpr double shownScreenshotWidth = 855;
 
     using Result = Expected<void, ExportError>;
     using Completion = std::function<void(const Result&)>;
@@ -70,12 +74,13 @@ public:
     // Writes the page the PDF is printed from into the empty `folder` and gives the
     // page's file name: the embedded page made light for the printer, which shows
     // the same. Each screenshot is a fine JPEG file beside the page (blur marks burned
-    // in, made on every core), which the printer embeds as it is; the blurred
-    // shadows are pictures of the same blur beside it. Any thread.
+    // in, made on every core), which the printer embeds as it is, with its marks
+    // picture; the blurred shadows are pictures of the same blur beside it. Any thread.
     static Expected<QString, QString> writePrintedPage(const Page& page, const Options& options, const QString& folder);
 
     // True when the folder already holds a file that the HTML folder export of the
-    // guide would replace: its index.html, or a screenshot copy of the same name.
+    // guide would replace: its index.html, a screenshot copy or a marks picture of
+    // the same name.
     static bool holdsFolderExport(const Guide& guide, const QString& folder);
 
     // Writes index.html and assets/screenshots into the folder (created as needed);
@@ -95,12 +100,21 @@ public:
     void exportPDF(
         const Guide& guide, const QString& to, const Options& options, QObject* receiver, Completion done) const;
 
+    // Where a linked page finds the marks picture of the step at `position` (from 0),
+    // inside the exported folder.
+    static QString marksFileName(qsizetype position);
+
 private:
-    static QString imageSource(const PageStep& step, ImageMode mode);
+    // What a step's image elements show, as written into the page.
+    struct Sources {
+        QString image;
+        QString marks; // empty for a step without marks
+    };
+    static Sources sourcesOf(const PageStep& step, qsizetype position, ImageMode mode);
     static QString pageText(
-        const Page& page, const QStringList& sources, const Options& options, const QString& printStylesheet);
-    static QString renderStep(const PageStep& step, const QString& source);
-    static QString renderAnnotation(const StepAnnotation& annotation);
+        const Page& page, const QList<Sources>& sources, const Options& options, const QString& printStylesheet);
+    static QString renderStep(const PageStep& step, const Sources& sources);
+    static QString renderMarks(const PageStep& step, const QString& source);
     static QString stylesheet(const QString& accentHex);
 
     const StorageService* m_storage;

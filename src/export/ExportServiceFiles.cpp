@@ -149,11 +149,31 @@ QList<std::pair<QString, QList<StepAnnotation>>> screenshotCopies(const Guide& g
     return copies;
 }
 
+// A step's marks picture in the folder, drawn for its screenshot.
+struct MarksPicture {
+    QString fileName; // inside the folder
+    QString screenshotPath;
+    QList<StepAnnotation> marks;
+};
+
+// The marks pictures of the page's steps that have marks, as the linked page names them.
+QList<MarksPicture> marksPictures(const ExportService::Page& page)
+{
+    QList<MarksPicture> pictures;
+    for (qsizetype i = 0; i < page.steps.size(); ++i) {
+        const ExportService::PageStep& step = page.steps[i];
+        if (!step.annotations.isEmpty())
+            pictures.append({ ExportService::marksFileName(i), step.screenshotPath, step.annotations });
+    }
+    return pictures;
+}
+
 // Everything an HTML folder export needs, read from the records on the GUI thread.
 struct FolderJob {
     const StorageService* storage;
     QString folder;
     QList<std::pair<QString, QList<StepAnnotation>>> copies;
+    QList<MarksPicture> marks;
     QByteArray page;
 };
 
@@ -168,6 +188,10 @@ ExportService::Result writeFolder(const FolderJob& job)
     const QString assets = job.folder + QStringLiteral("/assets/screenshots");
     if (auto made = folders.make(assets); !made)
         return made;
+    if (!job.marks.isEmpty()) {
+        if (auto made = folders.make(job.folder + QStringLiteral("/assets/marks")); !made)
+            return made;
+    }
 
     // Every file is staged first and put in place after one sync; the page comes last.
     StagedFiles staged;
@@ -176,6 +200,16 @@ ExportService::Result writeFolder(const FolderJob& job)
         if (!bytes)
             continue;
         const QString path = assets + QLatin1Char('/') + name;
+        if (auto added = staged.add(path, *bytes); !added)
+            return writeFailure(path, added.error());
+    }
+    for (const MarksPicture& marks : job.marks) {
+        // A screenshot that cannot be read is left out, and so are its marks.
+        const auto bytes
+            = marksPictureBytes(marks.marks, imageFileSize(marks.screenshotPath), ExportService::shownScreenshotWidth);
+        if (!bytes)
+            continue;
+        const QString path = job.folder + QLatin1Char('/') + marks.fileName;
         if (auto added = staged.add(path, *bytes); !added)
             return writeFailure(path, added.error());
     }
@@ -200,21 +234,26 @@ Expected<QString, QString> ExportService::writePrintedPage(
             return unexpected(QStringLiteral("Could not write “%1” for the PDF: %2").arg(name, file.errorString()));
         return {};
     };
-    // Each screenshot on a core of its own; the page waits for all.
+    // Each screenshot and its marks on a core of its own; the page waits for all.
     QList<qsizetype> indices(page.steps.size());
     std::iota(indices.begin(), indices.end(), qsizetype(0));
-    const QList<Expected<QString, QString>> shots
-        = QtConcurrent::blockingMapped(indices, [&](qsizetype i) -> Expected<QString, QString> {
+    const QList<Expected<Sources, QString>> shots
+        = QtConcurrent::blockingMapped(indices, [&](qsizetype i) -> Expected<Sources, QString> {
               const PageStep& step = page.steps[i];
               const std::optional<QByteArray> bytes = printedScreenshotBytes(step.screenshotPath, step.annotations);
               if (!bytes)
-                  return QString(); // shown without an image, as everywhere
-              const QString name = QStringLiteral("shot-%1.jpg").arg(i + 1);
-              if (auto written = write(name, *bytes); !written)
+                  return Sources(); // shown without an image, as everywhere
+              Sources sources { QStringLiteral("shot-%1.jpg").arg(i + 1), {} };
+              if (auto written = write(sources.image, *bytes); !written)
                   return unexpected(written.error());
-              return name;
+              if (const auto marks = marksPictureBytes(step.annotations, imageSizeOf(*bytes), shownScreenshotWidth)) {
+                  sources.marks = QStringLiteral("marks-%1.png").arg(i + 1);
+                  if (auto written = write(sources.marks, *marks); !written)
+                      return unexpected(written.error());
+              }
+              return sources;
           });
-    QStringList sources;
+    QList<Sources> sources;
     for (const auto& shot : shots) {
         if (!shot)
             return unexpected(shot.error());
@@ -247,14 +286,20 @@ bool ExportService::holdsFolderExport(const Guide& guide, const QString& folder)
         if (StorageService::isBareFileName(copy.first) && occupied(assets + copy.first))
             return true;
     }
+    const QList<Step*> steps = guide.orderedSteps();
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        if (!steps[i]->annotations().isEmpty() && occupied(folder + QLatin1Char('/') + marksFileName(i)))
+            return true;
+    }
     return false;
 }
 
 ExportService::Result ExportService::exportHTMLFolder(
     const Guide& guide, const QString& folder, const Options& options) const
 {
-    const FolderJob job { m_storage, folder, screenshotCopies(guide),
-        generateHTML(guide, ImageMode::LinkedFiles, options).toUtf8() };
+    const Page page = pageOf(guide);
+    const FolderJob job { m_storage, folder, screenshotCopies(guide), marksPictures(page),
+        generateHTML(page, ImageMode::LinkedFiles, options).toUtf8() };
     const Result written = writeFolder(job);
     if (written && options.revealWhenDone)
         desktop::revealInFileManager(folder + QStringLiteral("/index.html"));
@@ -264,8 +309,9 @@ ExportService::Result ExportService::exportHTMLFolder(
 void ExportService::exportHTMLFolder(
     const Guide& guide, const QString& folder, const Options& options, QObject* receiver, Completion done) const
 {
-    FolderJob job { m_storage, folder, screenshotCopies(guide),
-        generateHTML(guide, ImageMode::LinkedFiles, options).toUtf8() };
+    const Page page = pageOf(guide);
+    FolderJob job { m_storage, folder, screenshotCopies(guide), marksPictures(page),
+        generateHTML(page, ImageMode::LinkedFiles, options).toUtf8() };
     const bool reveal = options.revealWhenDone;
     // The watcher goes with the receiver, and the completion with it.
     auto* watcher = new QFutureWatcher<Result>(receiver ? receiver : QCoreApplication::instance());

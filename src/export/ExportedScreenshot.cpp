@@ -1,5 +1,6 @@
 #include "export/ExportedScreenshot.h"
 
+#include "annotation/AnnotationPainter.h"
 #include "annotation/Redaction.h"
 #include "model/ImageReading.h"
 #include "platform/png/PngEncoder.h"
@@ -18,6 +19,8 @@ namespace {
 
 // High enough that small UI text keeps its edges.
 constexpr int printedJpegQuality = 95;
+// Picture pixels to a CSS px of a marks picture.
+constexpr int marksPictureScale = 2;
 
 } // namespace
 
@@ -80,6 +83,36 @@ std::optional<QByteArray> printedScreenshotBytes(const QString& path, const QLis
     if (!writer.write(image))
         return std::nullopt;
     return out;
+}
+
+QSize imageSizeOf(const QByteArray& bytes)
+{
+    QByteArray data = bytes; // shared, not copied
+    QBuffer in(&data);
+    QImageReader reader(&in);
+    reader.setAutoTransform(false);
+    return reader.size();
+}
+
+QSize imageFileSize(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    return reader.size();
+}
+
+std::optional<QByteArray> marksPictureBytes(const QList<StepAnnotation>& marks, QSize screenshotSize, double shownWidth)
+{
+    if (marks.isEmpty() || screenshotSize.isEmpty() || !(shownWidth > 0))
+        return std::nullopt;
+    const QSizeF shown(shownWidth, shownWidth * screenshotSize.height() / screenshotSize.width());
+    const QImage picture = annotation::marksPicture(marks, shown, marksPictureScale);
+    if (picture.isNull())
+        return std::nullopt;
+    // Small work, often one of many at once: kept to the calling thread.
+    return png::encode(picture, { .level = 6, .filter = png::RowFilter::None, .maxThreads = 1 });
 }
 
 } // namespace zova

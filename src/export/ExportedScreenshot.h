@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -18,5 +19,16 @@ std::optional<QByteArray> exportedScreenshotBytes(const QString& path, const QLi
 // The same screenshot as a JPEG fine enough that text stays crisp, for a printed page:
 // the printer embeds JPEG data as it is instead of compressing every pixel again.
 std::optional<QByteArray> printedScreenshotBytes(const QString& path, const QList<StepAnnotation>& marks);
+
+// The size of the image in `bytes`, or of the image file at `path`, read from its
+// header; invalid when it cannot be read.
+QSize imageSizeOf(const QByteArray& bytes);
+QSize imageFileSize(const QString& path);
+
+// A step's marks as the editor draws them over its screenshot of `screenshotSize`
+// pixels shown `shownWidth` CSS px wide, on a transparent PNG of twice that size,
+// sharp on fine screens and on paper. No value without marks or a screenshot size.
+std::optional<QByteArray> marksPictureBytes(
+    const QList<StepAnnotation>& marks, QSize screenshotSize, double shownWidth);
 
 } // namespace zova

@@ -11,24 +11,9 @@ namespace zova {
 
 namespace {
 
-// Distance between two layers' edges, in CSS px: at most a fiftieth of the shadow's
-// alpha lies between neighbours, below what a person tells apart.
-constexpr double layerStep = 1.5;
-// A Gaussian is all but gone two and a half deviations out.
-constexpr double reach = 2.5;
 // A shadow picture reaches three deviations out, where less than a 700th is left.
 constexpr double pictureReach = 3;
 constexpr int pictureScale = 2;
-
-// Share of the shadow's alpha at signed distance d outside its box's edge.
-double falloff(double d, double sigma) { return 0.5 * std::erfc(d / (sigma * std::sqrt(2.0))); }
-
-QString number(double v) { return QString::number(std::round(v * 100) / 100, 'g', 10); }
-
-QString colorMix(double percent)
-{
-    return QStringLiteral("color-mix(in srgb, var(--c) %1%, transparent)").arg(QString::number(percent, 'f', 2));
-}
 
 // The coverage of a rounded box, antialiased, `scale` pixels to a CSS px.
 std::vector<float> coverage(QSize pixels, const QRectF& box, double radius)
@@ -79,14 +64,6 @@ void gaussianBlur(std::vector<float>& values, QSize pixels, double sigma)
     pass(values, scratch, w, h, 1, w);
     pass(scratch, values, h, w, w, 1);
 }
-
-struct Rule {
-    const char* selector;
-    BlurredShadow shadow;
-    double alpha;
-    std::function<QString(double)> colour;
-    QStringList keep; // the rule's sharp shadows, unchanged
-};
 
 QString borderImage(const ShadowPicture& picture)
 {
@@ -167,33 +144,6 @@ QList<ShadowPicture> printShadowPictures()
     return pictures;
 }
 
-QStringList sharpLayers(const BlurredShadow& shadow, double alpha, const std::function<QString(double)>& colour)
-{
-    // CSS blur radius is twice the deviation. An outer shadow shows only outside its
-    // element, so layers reach inwards no further than the offset uncovers.
-    const double sigma = shadow.blur / 2;
-    const double outer = reach * sigma;
-    const double inner = -(std::max(std::abs(shadow.x), std::abs(shadow.y)) + layerStep);
-    const int count = std::max(2, int(std::ceil((outer - inner) / layerStep)) + 1);
-    const double step = (outer - inner) / (count - 1);
-
-    QStringList layers;
-    double covered = 0; // alpha the layers so far add up to, composited
-    for (int k = 0; k < count; ++k) {
-        const double spread = outer - k * step;
-        // Inside this layer's edge and outside the next one's, the stack must show the
-        // falloff at the middle of the band; the innermost band runs on inwards.
-        const double target = alpha * falloff(k + 1 < count ? spread - step / 2 : spread, sigma);
-        const double own = 1 - (1 - target) / (1 - covered);
-        if (own <= 0)
-            continue;
-        covered = target;
-        layers.append(QStringLiteral("%1px %2px 0 %3px %4")
-                          .arg(number(shadow.x), number(shadow.y), number(spread), colour(own / alpha)));
-    }
-    return layers;
-}
-
 QString printShadowStylesheet()
 {
     QString css;
@@ -228,17 +178,6 @@ QString printShadowStylesheet()
                .arg(image("shadow-screenshot.png", 1));
     css += QStringLiteral(".hotspot { box-shadow: 0 0 0 5px rgba(255,61,138,0.22); }\n");
     css += QStringLiteral(".hotspot") + pseudo.arg(QStringLiteral("-3px"), image("shadow-hotspot.png"));
-    const QList<Rule> layered = {
-        { ".ann-highlight", { 0, 0, 16 }, 0.35, [](double f) { return colorMix(35 * f); }, {} },
-        { ".ann-text", { 0, 4, 12 }, 0.45, [](double f) { return colorMix(45 * f); }, {} },
-    };
-    for (const Rule& rule : layered) {
-        // Sharp shadows first: the first shadow in the list is drawn on top.
-        QStringList shadows = rule.keep;
-        shadows += sharpLayers(rule.shadow, rule.alpha, rule.colour);
-        css += QLatin1String(rule.selector) + QStringLiteral(" { box-shadow: ") + shadows.join(QStringLiteral(", "))
-            + QStringLiteral("; }\n");
-    }
     return css;
 }
 

@@ -6,17 +6,15 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace zova {
 
 // The page's blurred box shadows, made light for the PDF printer, which would
-// otherwise rasterise each one at print resolution. The shadows of the page's own
+// otherwise rasterise each one at print resolution: the shadows of the page's
 // elements (step card, step number, screenshot, hotspot) are pictures of the same
-// Gaussian blur, made once and laid around each element as nine-part border images;
-// the marks' shadows, in each mark's own colour, are stacks of sharp shadows that
-// step down the same falloff. Appended after the page's stylesheet, the rules replace
-// the blurred shadows and keep the sharp ones as they are.
+// Gaussian blur, made once and laid around each element as nine-part border images.
+// (The marks and their glows come drawn on a picture of their own.) Appended after
+// the page's stylesheet, the rules replace the blurred shadows and keep the sharp
+// ones as they are.
 QString printShadowStylesheet();
 
 // One element's blurred shadow as a picture: the shadow of a rounded box, with the
@@ -53,10 +51,5 @@ QList<ShadowedBox> printShadowBoxes();
 ShadowPicture shadowPicture(const ShadowedBox& box);
 // The pictures printShadowStylesheet() refers to, to be written beside the page.
 QList<ShadowPicture> printShadowPictures();
-
-// One blurred shadow as sharp layers: "x y 0 spread colour" entries, outermost first.
-// `colour(alpha)` gives the CSS colour of a layer whose own alpha is `alpha` times the
-// shadow's full colour.
-QStringList sharpLayers(const BlurredShadow& shadow, double alpha, const std::function<QString(double)>& colour);
 
 } // namespace zova

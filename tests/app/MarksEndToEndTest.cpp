@@ -333,7 +333,8 @@ TEST_F(MarksSession, MarksDrawnAndCroppedReachEveryExportAtTheirNewPlaces)
     EXPECT_TRUE(near(asset.pixel(place(assetRect, QPointF(0.02, 0.95)).toPoint()), screenColour, 0))
         << "outside the marks the asset is the screenshot";
     const QString page = QString::fromUtf8(test::readFile(index));
-    EXPECT_TRUE(page.contains("ann-arrow") && page.contains("ann-highlight") && page.contains(">sign in here</div>"));
+    EXPECT_TRUE(page.contains("src=\"assets/marks/step-1.png\" alt=\"sign in here\""));
+    EXPECT_FALSE(QImage(QFileInfo(index).absolutePath() + "/assets/marks/step-1.png").isNull());
     EXPECT_TRUE(
         page.contains(QStringLiteral("class=\"hotspot\" style=\"left:%1%").arg(step->clickX() * 100, 0, 'f', 2)))
         << "the page's hotspot is not the cropped one";
@@ -355,7 +356,8 @@ TEST_F(MarksSession, MarksDrawnAndCroppedReachEveryExportAtTheirNewPlaces)
     EXPECT_TRUE(magentaAround(printed, place(onPage, arrow.center()), 3)) << "no arrow in the PDF";
     EXPECT_TRUE(magentaAround(printed, place(onPage, QPointF(highlight.left(), highlight.center().y())), 3))
         << "no highlight in the PDF";
-    EXPECT_TRUE(magentaAround(printed, place(onPage, label.topLeft()) + QPointF(8, 8), 6)) << "no label in the PDF";
+    // The label sits centred on its box, as the canvas and the video show it.
+    EXPECT_TRUE(magentaAround(printed, place(onPage, label.center()), 16)) << "no label in the PDF";
     EXPECT_FALSE(magentaAround(printed, place(onPage, QPointF(0.1, 0.1)), 3)) << "magenta where no mark is";
 
     // A frame of the MP4: the marks painted as the canvas paints them, the hotspot's ring.

@@ -147,8 +147,12 @@ TEST_F(HtmlFolderExportTest, BlurMarksAreBurnedIntoTheCopy)
     // Noise averages out to grey: the covered pixels are far from their source.
     EXPECT_GT(meanDifference(copy, original, blurred), 40.0);
     EXPECT_EQ(test::readFile(target() + "/assets/screenshots/" + plain), test::readFile(screenshotPath(plain)));
-    // The overlay markup stays in the page.
-    EXPECT_TRUE(test::readFile(target() + "/index.html").contains("ann ann-blur"));
+    // Every step's marks lie beside the copies as a picture the page lays over them,
+    // twice the size the page shows the screenshot at.
+    for (const char* name : { "/assets/marks/step-1.png", "/assets/marks/step-2.png" }) {
+        EXPECT_EQ(QImage(target() + name).size(), QSize(2 * 855, 855)) << name;
+        EXPECT_TRUE(test::readFile(target() + "/index.html").contains(QByteArray(name).mid(1))) << name;
+    }
 }
 
 TEST_F(HtmlFolderExportTest, SharedScreenshotKeepsEveryStepsBlur)

@@ -219,7 +219,10 @@ TEST_F(HtmlPageTest, EscapesTitleDescriptionAltAndTextMarks)
         EXPECT_EQ(between(html, "<h1>", "</h1>"), escaped) << raw.toStdString();
         EXPECT_EQ(between(html, "<p class=\"step-description\">", "</p>\n"), escaped) << raw.toStdString();
         EXPECT_EQ(between(html, "alt=\"", "\" loading"), escaped) << raw.toStdString();
-        EXPECT_EQ(between(html, "--c:#00aaff\">", "</div>"), escaped) << raw.toStdString();
+        // The text mark's words, as the editor shows them: "Label" for none.
+        EXPECT_EQ(between(html, "src=\"assets/marks/step-1.png\" alt=\"", "\" style"),
+            raw.isEmpty() ? QStringLiteral("Label") : escaped)
+            << raw.toStdString();
     }
 }
 
@@ -301,63 +304,49 @@ TEST_F(HtmlPageTest, HotspotPercentagesAreClampedAndLocaleFree)
     QLocale::setDefault(saved);
 }
 
-TEST_F(HtmlPageTest, EachAnnotationKindsExactMarkup)
+// The marks come as the editor draws them, on one picture laid over the screenshot:
+// one element for a step with marks of any kinds, none for a step without; its
+// alternative text is the words of the text marks. Nothing of a mark's numbers or
+// colour reaches the page's text.
+TEST_F(HtmlPageTest, MarksAreOnePictureOverTheScreenshot)
 {
-    const QList<std::pair<StepAnnotation, QString>> table = {
-        { annotation(Kind::Blur, 0.1234, 0.5, 0.25, 0.125, "00ff00"),
-            "<div class=\"ann ann-blur\" style=\"left:12.34%; top:50.00%; width:25.00%; height:12.50%\"></div>" },
-        { annotation(Kind::Highlight, 0, 0.2, 1.5, 0.3, "ffd60a"),
-            "<div class=\"ann ann-highlight\" style=\"left:0.00%; top:20.00%; width:150.00%; height:30.00%; "
-            "--c:#ffd60a\"></div>" },
-        { annotation(Kind::Highlight, -0.25, 1.25, 0.001, 0.00004, "ffd60a"),
-            "<div class=\"ann ann-highlight\" style=\"left:-25.00%; top:125.00%; width:0.10%; height:0.00%; "
-            "--c:#ffd60a\"></div>" },
-        { annotation(Kind::Text, 0.3, 0.4, 0.2, 0.1, "3b82f6", QStringLiteral("Click here")),
-            "<div class=\"ann ann-text\" style=\"left:30.00%; top:40.00%; --c:#3b82f6\">Click here</div>" },
-        { annotation(Kind::Text, 0.3, 0.4, 0.2, 0.1, "3b82f6"),
-            "<div class=\"ann ann-text\" style=\"left:30.00%; top:40.00%; --c:#3b82f6\">Label</div>" },
-        { annotation(Kind::Arrow, 0.1, 0.2, 0.3, 0.4, "ff3d8a"),
-            "<svg class=\"ann ann-arrow\" style=\"left:10.00%; top:20.00%; width:30.00%; height:40.00%\" "
-            "viewBox=\"0 0 100 100\" preserveAspectRatio=\"none\">\n"
-            "    <line x1=\"2\" y1=\"2\" x2=\"92\" y2=\"92\" stroke=\"#ff3d8a\" stroke-width=\"6\" "
-            "stroke-linecap=\"round\"/>\n"
-            "    <polygon points=\"98,98 78,92 92,78\" fill=\"#ff3d8a\"/>\n"
-            "</svg>" },
-        // Only six hex digits reach the style; anything else is the default colour.
-        { annotation(Kind::Highlight, 0, 0, 0.5, 0.5, "f00\" onload=\"x"),
-            "<div class=\"ann ann-highlight\" style=\"left:0.00%; top:0.00%; width:50.00%; height:50.00%; "
-            "--c:#000000\"></div>" },
-        { annotation(Kind::Text, 0, 0, 0.5, 0.5, "ff0000;background-image:url(https://x.example/a.png)"),
-            "<div class=\"ann ann-text\" style=\"left:0.00%; top:0.00%; --c:#000000\">Label</div>" },
-        { annotation(Kind::Arrow, 0, 0, 0.5, 0.5, "ff0000 "),
-            "<svg class=\"ann ann-arrow\" style=\"left:0.00%; top:0.00%; width:50.00%; height:50.00%\" "
-            "viewBox=\"0 0 100 100\" preserveAspectRatio=\"none\">\n"
-            "    <line x1=\"2\" y1=\"2\" x2=\"92\" y2=\"92\" stroke=\"#000000\" stroke-width=\"6\" "
-            "stroke-linecap=\"round\"/>\n"
-            "    <polygon points=\"98,98 78,92 92,78\" fill=\"#000000\"/>\n"
-            "</svg>" },
-        { annotation(Kind::Highlight, 0, 0, 0.5, 0.5, "ABCDEF"),
-            "<div class=\"ann ann-highlight\" style=\"left:0.00%; top:0.00%; width:50.00%; height:50.00%; "
-            "--c:#ABCDEF\"></div>" },
+    const QString element = QStringLiteral("<img class=\"ann ann-marks\" src=\"assets/marks/step-1.png\" alt=\"%1\" "
+                                           "style=\"left:0; top:0; width:100%; height:100%\">");
+    const struct {
+        const char* name;
+        QList<StepAnnotation> marks;
+        QString expected;
+    } rows[] = {
+        { "no marks", {}, QString() },
+        { "a blur", { annotation(Kind::Blur, 0.1234, 0.5, 0.25, 0.125, "00ff00") }, element.arg("") },
+        { "every kind",
+            { annotation(Kind::Highlight, -0.25, 1.25, 1.5, 0.00004, "ffd60a"),
+                annotation(Kind::Text, 0.3, 0.4, 0.2, 0.1, "3b82f6", QStringLiteral("Click here")),
+                annotation(Kind::Arrow, 0.1, 0.2, 0.3, 0.4, "ff3d8a"), annotation(Kind::Text, 0.3, 0.4, 0.2, 0.1) },
+            element.arg("Click here, Label") },
+        { "colours that would carry markup or CSS",
+            { annotation(Kind::Highlight, 0, 0, 0.5, 0.5, "f00\" onload=\"x"),
+                annotation(Kind::Text, 0, 0, 0.5, 0.5, "ff0000;background-image:url(https://x.example/a.png)") },
+            element.arg("Label") },
     };
-    QString all;
-    QList<StepAnnotation> list;
-    for (const auto& [a, expected] : table) {
+    for (const auto& row : rows) {
         Guide* guide = makeGuide(QStringLiteral("Marks"));
-        Step* step = addStep(guide, 0, QStringLiteral("a.png"), 0.5, 0.5);
-        step->setAnnotations({ a });
+        addStep(guide, 0, QStringLiteral("a.png"), 0.5, 0.5)->setAnnotations(row.marks);
         EXPECT_EQ(withoutStylesheet(page(guide)),
-            frame("Marks", "1 step", stepItem(1, "Step 1", "assets/screenshots/a.png", "50.00", "50.00", expected),
+            frame("Marks", "1 step", stepItem(1, "Step 1", "assets/screenshots/a.png", "50.00", "50.00", row.expected),
                 footer))
-            << expected.toStdString();
-        all += expected;
-        list << a;
+            << row.name;
     }
-    // Several marks follow one another in stored order with nothing between them.
-    Guide* guide = makeGuide(QStringLiteral("Marks"));
-    addStep(guide, 0, QStringLiteral("a.png"))->setAnnotations(list);
-    EXPECT_EQ(withoutStylesheet(page(guide)),
-        frame("Marks", "1 step", stepItem(1, "Step 1", "assets/screenshots/a.png", "50.00", "50.00", all), footer));
+    // Each picture is named by its step's place in the guide, not by its stored order.
+    Guide* guide = makeGuide(QStringLiteral("Places"));
+    addStep(guide, 5, QStringLiteral("a.png"));
+    addStep(guide, 7, QStringLiteral("b.png"))->setAnnotations({ annotation(Kind::Arrow, 0, 0, 1, 1) });
+    addStep(guide, 9, QStringLiteral("c.png"))->setAnnotations({ annotation(Kind::Blur, 0, 0, 1, 1) });
+    QStringList names;
+    const QRegularExpression re(QStringLiteral("class=\"ann ann-marks\" src=\"([^\"]*)\""));
+    for (auto it = re.globalMatch(page(guide)); it.hasNext();)
+        names << it.next().captured(1);
+    EXPECT_EQ(names, QStringList({ "assets/marks/step-2.png", "assets/marks/step-3.png" }));
 }
 
 TEST_F(HtmlPageTest, LinkedAndEmbeddedImageSources)
@@ -398,9 +387,14 @@ TEST_F(HtmlPageTest, EmbeddedImageHasBlurMarksBurnedIn)
     ASSERT_EQ(embedded.size(), original.size());
     EXPECT_EQ(embedded.copy(0, 0, 100, 100), original.convertToFormat(QImage::Format_RGB32).copy(0, 0, 100, 100));
     EXPECT_NE(embedded.copy(100, 0, 100, 100), original.convertToFormat(QImage::Format_RGB32).copy(100, 0, 100, 100));
-    // The overlay markup stays.
-    EXPECT_TRUE(html.contains(
-        "<div class=\"ann ann-blur\" style=\"left:50.00%; top:0.00%; width:50.00%; height:100.00%\"></div>"));
+    // The mark is drawn on a picture twice the size the page shows the screenshot at:
+    // over the blur, only the light veil the editor lays on it; clear elsewhere.
+    const QString marksPrefix = QStringLiteral("class=\"ann ann-marks\" src=\"data:image/png;base64,");
+    const QImage marks = QImage::fromData(QByteArray::fromBase64(between(html, marksPrefix, "\"").toLatin1()), "PNG");
+    ASSERT_EQ(marks.size(), QSize(2 * 855, 855));
+    EXPECT_EQ(qAlpha(marks.pixel(400, 400)), 0);
+    EXPECT_NEAR(qAlpha(marks.pixel(1300, 400)), 64, 2);
+    EXPECT_EQ(marks.pixel(1300, 400) | 0xff000000u, 0xffffffffu) << "white";
 }
 
 TEST_F(HtmlPageTest, AccentAppearsExactlyFourTimes)
@@ -416,8 +410,9 @@ TEST_F(HtmlPageTest, AccentAppearsExactlyFourTimes)
     EXPECT_EQ(html.count(QStringLiteral("#0a1b2c")), 4);
     // The hotspot's magenta fill and glow do not follow the accent.
     EXPECT_EQ(html.count(QStringLiteral("rgba(255,61,138,")), 3);
+    // The marks' own colours are drawn in their picture, not written in the page.
     options.themeAccentHex = QStringLiteral("ff3d8a");
-    EXPECT_EQ(page(guide, ExportService::ImageMode::LinkedFiles, options).count(QStringLiteral("ff3d8a")), 4 + 3);
+    EXPECT_EQ(page(guide, ExportService::ImageMode::LinkedFiles, options).count(QStringLiteral("ff3d8a")), 4);
 }
 
 // Both Qt's default locale and the C library's numeric locale use a decimal comma.
@@ -463,44 +458,11 @@ TEST_F(HtmlPageTest, CommaDecimalLocaleGivesTheSameDocument)
     addStep(guide, 1, QStringLiteral("b.png"), 1.2, -0.1);
     const QString inC = page(guide);
     ASSERT_TRUE(inC.contains(QStringLiteral("left:12.50%; top:50.00%"))); // hotspot of step 1
-    ASSERT_TRUE(inC.contains(QStringLiteral("left:-25.00%; top:125.00%; width:150.00%; height:0.00%")));
+    ASSERT_TRUE(inC.contains(QStringLiteral("left:100.00%; top:0.00%"))); // hotspot of step 2
     CommaLocale comma;
     if (!comma.active())
         ADD_FAILURE() << "no comma-decimal C locale could be made; only Qt's default locale was changed";
     EXPECT_EQ(page(guide), inC);
-}
-
-// Each blurred shadow of the printed page as sharp layers: the stack's alpha follows
-// the Gaussian falloff of the blur it stands for, band by band.
-TEST(PrintShadowsTest, LayersFollowTheBlursFalloff)
-{
-    struct Case {
-        zova::BlurredShadow shadow;
-        double alpha;
-    };
-    for (const Case& c : { Case { { 0, 4, 20 }, 0.05 }, Case { { 0, 0, 20 }, 0.4 }, Case { { 0, 2, 12 }, 0.1 },
-             Case { { 0, 4, 12 }, 0.45 } }) {
-        QList<std::pair<double, double>> layers; // spread, alpha
-        const QStringList css
-            = zova::sharpLayers(c.shadow, c.alpha, [&](double f) { return QString::number(f * c.alpha, 'g', 17); });
-        for (const QString& layer : css) {
-            const QStringList parts = layer.split(' ');
-            ASSERT_EQ(parts.size(), 5) << layer.toStdString();
-            EXPECT_EQ(parts.at(2), QStringLiteral("0")) << "layers are sharp";
-            layers.append({ parts.at(3).chopped(2).toDouble(), parts.at(4).toDouble() });
-        }
-        ASSERT_GE(layers.size(), 8);
-        const double sigma = c.shadow.blur / 2;
-        const double visibleFrom = -std::max(std::abs(c.shadow.x), std::abs(c.shadow.y));
-        for (double d = visibleFrom; d <= 2 * c.shadow.blur; d += 0.25) {
-            double clear = 1;
-            for (const auto& [spread, a] : layers)
-                if (d < spread)
-                    clear *= 1 - a;
-            const double expected = c.alpha * 0.5 * std::erfc(d / (sigma * std::sqrt(2.0)));
-            EXPECT_NEAR(1 - clear, expected, 0.06 * c.alpha + 0.002) << "at " << d << " px of blur " << c.shadow.blur;
-        }
-    }
 }
 
 TEST(PrintShadowsTest, PrintedPageKeepsThePageAndOverridesOnlyShadows)
@@ -508,7 +470,7 @@ TEST(PrintShadowsTest, PrintedPageKeepsThePageAndOverridesOnlyShadows)
     const QString css = zova::printShadowStylesheet();
     EXPECT_FALSE(css.contains(QRegularExpression(QStringLiteral("\\dpx \\d+px [1-9]")))) << "no blurred shadow is left";
     for (const char* kept : { "0 1px 0 rgba(255,255,255,0.6) inset", "inset 0 1px 0 rgba(255,255,255,0.4)",
-             "0 0 0 5px rgba(255,61,138,0.22)", "color-mix(in srgb, var(--c)" })
+             "0 0 0 5px rgba(255,61,138,0.22)" })
         EXPECT_TRUE(css.contains(QLatin1String(kept))) << kept;
     // Each element's shadow is one of the pictures written beside the page.
     const QList<zova::ShadowPicture> pictures = zova::printShadowPictures();

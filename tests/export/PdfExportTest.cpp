@@ -489,9 +489,12 @@ TEST_F(PdfExportTest, PrintedPageLooksLikeThePageItPrints)
     EXPECT_DOUBLE_EQ(ours.width, 768);
     EXPECT_DOUBLE_EQ(ours.height, page.height);
     // The screenshots are the exporter's JPEGs as they are, so their text is as crisp
-    // as the files; every other image is a shadow picture part, small and shared by
-    // all steps, never a blurred shadow the printer rasterised at the element's size.
+    // as the files; the marks of each step that has them are one picture (and its
+    // alpha) twice the width the page shows; every other image is a shadow picture
+    // part, small and shared by all steps, never a blurred shadow the printer
+    // rasterised at the element's size.
     int jpegs = 0;
+    int marksPictures = 0;
     int largestPicture = 0;
     for (const ShadowPicture& picture : printShadowPictures())
         largestPicture = std::max(largestPicture, picture.image.width());
@@ -500,10 +503,15 @@ TEST_F(PdfExportTest, PrintedPageLooksLikeThePageItPrints)
             ++jpegs;
             continue;
         }
+        if (image.width == 2 * 855 && image.height == 2 * 481) {
+            marksPictures += image.type == QLatin1String("image");
+            continue;
+        }
         EXPECT_LE(std::max(image.width, image.height), largestPicture)
             << image.type.toStdString() << " " << image.width << "x" << image.height;
     }
     EXPECT_EQ(jpegs, 3);
+    EXPECT_EQ(marksPictures, 2);
     QList<QByteArray> streams = jpegStreams(target(), m_out.path() + QStringLiteral("/embedded"));
     QList<QByteArray> made;
     for (const Step* step : guide->orderedSteps())
