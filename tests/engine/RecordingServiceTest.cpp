@@ -1,5 +1,6 @@
 #include "CaptureFakes.h"
 #include "LogCapture.h"
+#include "NeighbourCaption.h"
 
 #include "engine/RecordingService.h"
 #include "engine/StepHotspot.h"
@@ -532,15 +533,12 @@ TEST_F(RecordingFixture, ClickOnAnOpenMenuIsShotAtOnceWithTheMenu)
 // and a menu of the grey window's over the white one.
 QImage twoWindowsScreen()
 {
-    QImage screen(1000, 800, QImage::Format_RGB32);
-    screen.fill(QColor(0x3c, 0x3c, 0x3c));
+    QImage screen = neighbourCaptionScreen(QSize(1000, 800));
     QPainter p(&screen);
-    p.fillRect(QRect(0, 0, 400, 300), Qt::white);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(16);
     p.setFont(font);
     p.setPen(Qt::black);
-    p.drawText(QRect(300, 130, 90, 40), Qt::AlignCenter, QStringLiteral("Export"));
     p.fillRect(QRect(100, 200, 120, 40), QColor(0xf0, 0xf0, 0xf0));
     p.drawText(QRect(100, 200, 120, 40), Qt::AlignCenter, QStringLiteral("Rename"));
     return screen;

@@ -306,6 +306,10 @@ TEST_F(X11Capture, WindowUnderPointIsTheTopmostAndPopUpsCountAsTarget)
     const DesktopWindow menuWindow = listed(menu, helper.pid());
     listed(tooltip, helper.pid());
     EXPECT_GT(menuWindow.windowLayer, 0);
+    // The window manager's title bar lies above a managed window; a pop-up has none.
+    EXPECT_GT(frontWindow.decoration.top(), 0);
+    EXPECT_TRUE(frontWindow.outerFrame().contains(frontWindow.frame));
+    EXPECT_EQ(menuWindow.decoration, QMarginsF());
 
     const QPointF overlap = frontWindow.frame.topLeft() + QPointF(20, 20);
     ASSERT_TRUE(frameContains(backWindow.frame, overlap));
