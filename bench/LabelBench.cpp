@@ -3,6 +3,8 @@
 
 #include "engine/VisibleArea.h"
 #include "engine/VisionService.h"
+#include "engine/vision/LabelText.h"
+#include "platform/ocr/RecognitionPool.h"
 #include "platform/ocr/TextRecognizer.h"
 
 #include <QElapsedTimer>
@@ -76,7 +78,7 @@ SetFigures measure(
                                                      : vision.recognizeStepLabel(click.point, image);
         figures.times.push_back(double(timer.nsecsElapsed()) / 1e6);
         figures.cpuTimes.push_back(threadCpuMs() - cpu0);
-        const std::optional<QString> expected = VisionService::formatLabel(click.text);
+        const std::optional<QString> expected = zova::vision::formatLabel(click.text);
         const bool hit = label == expected;
         const bool wrongWindow = !hit && fromAnotherWindow(vision, set, click, label);
         ++figures.clicks;
@@ -134,12 +136,13 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    const VisionService vision;
+    zova::ocr::RecognitionPool pool;
+    const VisionService vision(pool);
     // Starts this thread's engine and those of the pool, which tall regions are
     // shared with, as a recording starts them.
-    VisionService::prepareRecognition();
+    pool.prepare();
     QSemaphore ready;
-    VisionService::recognitionPool()->start([&ready] { ready.release(); });
+    pool.start([&ready] { ready.release(); });
     ready.acquire();
     vision.recognizeStepLabel({ 0, 0 }, tuning.images.begin().value());
 

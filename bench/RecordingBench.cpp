@@ -148,7 +148,8 @@ int main(int argc, char** argv)
         return 1;
     }
     ModelContext& context = *(*container)->mainContext();
-    RecordingService service(context, x11::makeBackends(), screenshotFolder());
+    const PlatformBackends backends = x11::makeBackends();
+    RecordingService service(context, backends, screenshotFolder());
     std::optional<DesktopWindow> window;
     waitFor(
         [&] {
@@ -214,7 +215,7 @@ int main(int argc, char** argv)
                 [&] {
                     if (labelled)
                         return true;
-                    if (!saved || VisionService::recognitionPool()->activeThreadCount() > 0)
+                    if (!saved || backends.recognition->activeThreadCount() > 0)
                         idle.invalidate();
                     else if (!idle.isValid())
                         idle.start();

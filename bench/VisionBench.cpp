@@ -2,6 +2,7 @@
 #include "DesktopFrame.h"
 
 #include "engine/VisionService.h"
+#include "platform/ocr/RecognitionPool.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,13 +39,14 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QImage frame = screenshot();
-    const VisionService vision;
+    zova::ocr::RecognitionPool pool;
+    const VisionService vision(pool);
 
     // Tall regions are shared with the pool's engines, started as a recording
     // starts them. The first call starts this thread's engine; later calls reuse it.
-    VisionService::prepareRecognition();
+    pool.prepare();
     QSemaphore ready;
-    VisionService::recognitionPool()->start([&ready] { ready.release(); });
+    pool.start([&ready] { ready.release(); });
     ready.acquire();
     std::optional<QString> label = vision.recognizeStepLabel({ 960, 546 }, frame);
     const int threadsBefore = threadCount();

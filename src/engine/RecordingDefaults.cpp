@@ -21,11 +21,11 @@ bool pointOnOwnWindow(QPointF point)
     return false;
 }
 
-void recognizeAndTidyLabel(QObject* owner, const QImage& image, QPointF clickPixel,
+void recognizeAndTidyLabel(ocr::RecognitionPool& pool, QObject* owner, const QImage& image, QPointF clickPixel,
     const std::optional<QRegion>& visibleArea,
     std::function<void(std::optional<QString> label, bool modelAvailable)> done)
 {
-    VisionService().recognizeStepLabel(
+    VisionService(pool).recognizeStepLabel(
         clickPixel, image, visibleArea, owner, [owner, done](std::optional<QString> label) {
             if (!label) {
                 done(std::nullopt, false);

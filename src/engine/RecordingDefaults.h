@@ -12,17 +12,21 @@ class QObject;
 
 namespace zova {
 
+namespace ocr {
+class RecognitionPool;
+}
+
 // The recording service's collaborators when none are given.
 
 // True when the global point lies in one of this application's visible, not
 // minimised windows that take mouse input.
 bool pointOnOwnWindow(QPointF point);
 
-// Reads the label at the click on the recognition pool (only from
+// Reads the label at the click on `pool` (only from
 // `visibleArea` when there is one), then has the local
 // model tidy it on the GUI thread; `done` gets the final label and whether the
 // model was available, or nothing, and only while `owner` exists.
-void recognizeAndTidyLabel(QObject* owner, const QImage& image, QPointF clickPixel,
+void recognizeAndTidyLabel(ocr::RecognitionPool& pool, QObject* owner, const QImage& image, QPointF clickPixel,
     const std::optional<QRegion>& visibleArea,
     std::function<void(std::optional<QString> label, bool modelAvailable)> done);
 

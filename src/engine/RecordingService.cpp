@@ -62,9 +62,9 @@ RecordingService::RecordingService(ModelContext& context, const PlatformBackends
         m_isPointOnOwnWindow = pointOnOwnWindow;
     if (!m_labelStep) {
         m_labelStep = [this](const QImage& image, QPointF clickPixel, const std::optional<QRegion>& area, auto done) {
-            recognizeAndTidyLabel(this, image, clickPixel, area, std::move(done));
+            recognizeAndTidyLabel(*m_recognition, this, image, clickPixel, area, std::move(done));
         };
-        m_preparesRecognition = true;
+        m_recognition = backends.recognition;
     }
     m_clock.setInterval(collaborators.clockIntervalMs);
     m_clock.setTimerType(Qt::PreciseTimer);
@@ -200,8 +200,8 @@ bool RecordingService::beginRecording(Guide* guide, int startCount)
     m_startTime.start();
 
     // The recogniser's engines start while the user moves to the first click.
-    if (m_preparesRecognition)
-        VisionService::prepareRecognition();
+    if (m_recognition)
+        m_recognition->prepare();
     installClickHandler();
     if (auto started = m_clicks->start()) {
         setClickTrackingActive(true);

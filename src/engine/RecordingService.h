@@ -184,7 +184,7 @@ private:
     StepRecords m_steps;
     std::function<bool(QPointF)> m_isPointOnOwnWindow;
     decltype(Collaborators::labelStep) m_labelStep;
-    bool m_preparesRecognition = false; // the labels are the recogniser's
+    std::shared_ptr<ocr::RecognitionPool> m_recognition; // set when the labels are the recogniser's
     int m_captureDelayMs = 700;
 
     Phase m_phase = Phase::Idle;

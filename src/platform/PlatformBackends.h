@@ -5,6 +5,7 @@
 #include "platform/ClickTap.h"
 #include "platform/CompositingCheck.h"
 #include "platform/WindowOperations.h"
+#include "platform/ocr/RecognitionPool.h"
 
 #include <functional>
 #include <memory>
@@ -31,6 +32,8 @@ struct PlatformBackends {
     std::shared_ptr<CompositingCheck> compositing;
     // Makes a new set each time it is called, on the thread that will use it.
     PreviewBackendsFactory previews;
+    // The threads that text recognition runs on, each with its own engine.
+    std::shared_ptr<ocr::RecognitionPool> recognition;
 };
 
 } // namespace zova

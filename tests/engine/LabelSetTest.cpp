@@ -2,6 +2,7 @@
 #include "engine/NeighbourCaption.h"
 #include "engine/VisibleArea.h"
 #include "engine/VisionService.h"
+#include "engine/vision/LabelText.h"
 
 #include "support/TestSupport.h"
 
@@ -88,7 +89,7 @@ TEST(LabelSets, AnEmptyTruthMeansNoLabel)
     ASSERT_TRUE(dir.isValid());
     const labelset::Set set = labelset::load(writeSet(dir, "shot.png\t30\t40\t\n"));
     ASSERT_EQ(set.clicks.size(), 1);
-    EXPECT_EQ(VisionService::formatLabel(set.clicks[0].text), std::nullopt);
+    EXPECT_EQ(vision::formatLabel(set.clicks[0].text), std::nullopt);
 }
 
 struct AreaCase {
@@ -143,11 +144,11 @@ TEST(VisibleArea, TextOfAnotherWindowIsNotRead)
     const QPointF blank(430, 150);
     const QRegion clicked(400, 0, 400, 300);
     // The whole screen names the neighbour's caption: what the area is for.
-    ASSERT_EQ(VisionService().recognizeStepLabel(blank, screen), VisionService::formatLabel(QStringLiteral("Export")));
+    ASSERT_EQ(VisionService().recognizeStepLabel(blank, screen), vision::formatLabel(QStringLiteral("Export")));
     EXPECT_EQ(VisionService().recognizeStepLabel(blank, screen, clicked), std::nullopt);
     // Inside the white window the caption is still read.
     EXPECT_EQ(VisionService().recognizeStepLabel({ 345, 150 }, screen, QRegion(0, 0, 400, 300)),
-        VisionService::formatLabel(QStringLiteral("Export")));
+        vision::formatLabel(QStringLiteral("Export")));
 }
 
 TEST(VisibleArea, PaintsTheRestInTheColourAroundTheClick)

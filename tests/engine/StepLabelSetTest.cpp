@@ -1,5 +1,6 @@
 #include "engine/LabelSet.h"
 #include "engine/VisionService.h"
+#include "engine/vision/LabelText.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ TEST(StepLabelSet, NamesTheClickedControlsOfRealApplications)
     QStringList misses;
     for (const labelset::Click& click : set.clicks) {
         const std::optional<QString> label = vision.recognizeStepLabel(click.point, set.images.value(click.image));
-        if (label == VisionService::formatLabel(click.text))
+        if (label == vision::formatLabel(click.text))
             ++exact;
         else
             misses << QStringLiteral("%1 (%2, %3): %4 instead of %5")

@@ -1,13 +1,12 @@
 #include "engine/VisionService.h"
+#include "platform/ocr/RecognitionPool.h"
 
 #include "support/TestSupport.h"
 
 #include <QFont>
 #include <QImage>
-#include <QMap>
 #include <QPainter>
 #include <QThread>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -21,131 +20,6 @@ const QChar closeQuote(0x2019);
 const QChar ellipsis(0x2026);
 
 QString quoted(const QString& text) { return QStringLiteral("Click ") + openQuote + text + closeQuote; }
-
-struct FormatCase {
-    const char* name;
-    QString text;
-    std::optional<QString> label;
-};
-
-class FormatLabelTest : public ::testing::TestWithParam<FormatCase> { };
-
-TEST_P(FormatLabelTest, FormsTheClickLabel)
-{
-    const FormatCase& c = GetParam();
-    const std::optional<QString> label = VisionService::formatLabel(c.text);
-    ASSERT_EQ(label.has_value(), c.label.has_value());
-    if (label) {
-        EXPECT_EQ(label->toStdU32String(), c.label->toStdU32String());
-    }
-}
-
-const QString fortyOne = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ABCDE");
-// "é" written as e and a combining acute accent: one character, two code units.
-const QString eAcute = QStringLiteral("e\u0301");
-
-INSTANTIATE_TEST_SUITE_P(Texts, FormatLabelTest,
-    ::testing::Values(FormatCase { "plainWord", QStringLiteral("Save"), quoted("Save") },
-        FormatCase { "trimmed", QStringLiteral(" \t Save\n"), quoted("Save") },
-        FormatCase { "twoLinesJoined", QStringLiteral("Save\nAll"), quoted("Save All") },
-        FormatCase { "blank", QStringLiteral(" \n\t "), std::nullopt }, FormatCase { "empty", QString(), std::nullopt },
-        FormatCase { "fortyKept", fortyOne.left(40), quoted(fortyOne.left(40)) },
-        FormatCase { "fortyOneCut", fortyOne, quoted(fortyOne.left(37) + ellipsis) },
-        FormatCase { "fiftyCut", QString(50, QLatin1Char('x')), quoted(QString(37, QLatin1Char('x')) + ellipsis) },
-        FormatCase { "fortyCombinedKept", eAcute.repeated(40), quoted(eAcute.repeated(40)) },
-        FormatCase { "fortyOneCombinedCut", eAcute.repeated(41), quoted(eAcute.repeated(37) + ellipsis) },
-        FormatCase { "flagsCutWhole", QStringLiteral("\U0001F1E9\U0001F1EA").repeated(45),
-            quoted(QStringLiteral("\U0001F1E9\U0001F1EA").repeated(37) + ellipsis) }),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(FormatLabel, FiftyCharactersGiveALabelOfFortySix)
-{
-    const std::optional<QString> label = VisionService::formatLabel(QString(50, QLatin1Char('x')));
-    ASSERT_TRUE(label);
-    EXPECT_EQ(label->size(), 46);
-}
-
-ocr::TextLine line(double x, double y, double w, double h, const char* text)
-{
-    return { QRectF(x, y, w, h), QString::fromUtf8(text) };
-}
-
-struct PickCase {
-    const char* name;
-    QList<ocr::TextLine> lines;
-    QPointF click; // pixels of a 1000 x 500 image
-    std::optional<QString> label;
-};
-
-class PickLineTest : public ::testing::TestWithParam<PickCase> { };
-
-TEST_P(PickLineTest, NamesTheStepAfterTheRightLine)
-{
-    const PickCase& c = GetParam();
-    const std::optional<QString> label = VisionService::labelFromLines(c.lines, c.click, QSize(1000, 500));
-    ASSERT_EQ(label.has_value(), c.label.has_value()) << (label ? label->toStdString() : "no label");
-    if (label) {
-        EXPECT_EQ(label->toStdString(), quoted(*c.label).toStdString());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Lines, PickLineTest,
-    ::testing::Values(PickCase { "noLines", {}, { 500, 250 }, std::nullopt },
-        PickCase { "clickInsideBox", { line(0.1, 0.1, 0.1, 0.05, "Far"), line(0.4, 0.4, 0.2, 0.1, "Inside") },
-            { 500, 220 }, QStringLiteral("Inside") },
-        // A box that holds the click beats a nearer centre.
-        PickCase { "insideBeatsNearerCentre",
-            { line(0.49, 0.49, 0.02, 0.02, "Tiny"), line(0.0, 0.48, 0.495, 0.04, "Wide") }, { 490, 240 },
-            QStringLiteral("Wide") },
-        PickCase { "overlappingTakesFirst", { line(0.4, 0.4, 0.3, 0.2, "First"), line(0.45, 0.45, 0.1, 0.1, "Second") },
-            { 500, 250 }, QStringLiteral("First") },
-        PickCase { "nearestCentre", { line(0.58, 0.5, 0.1, 0.1, "Farther"), line(0.52, 0.5, 0.1, 0.1, "Nearer") },
-            { 500, 275 }, QStringLiteral("Nearer") },
-        PickCase { "equalDistanceTakesEarlier",
-            { line(0.5625, 0.5, 0.125, 0.125, "Right"), line(0.3125, 0.5, 0.125, 0.125, "Left") }, { 500, 281.25 },
-            QStringLiteral("Right") },
-        // Centre (0.6, 0.55), click (0.451, 0.55): 0.149 away.
-        PickCase { "justWithinThreshold", { line(0.55, 0.5, 0.1, 0.1, "Near") }, { 451, 275 }, QStringLiteral("Near") },
-        PickCase { "atThreshold", { line(0.55, 0.5, 0.1, 0.1, "Edge") }, { 450, 275 }, std::nullopt },
-        PickCase { "fifthAway", { line(0.65, 0.5, 0.1, 0.1, "Away") }, { 500, 275 }, std::nullopt },
-        // Distances are measured in fractions of each side: 0.1 of the height is 50 px.
-        PickCase { "verticalFractions", { line(0.45, 0.7, 0.1, 0.1, "Below") }, { 500, 325 }, QStringLiteral("Below") },
-        // Box right and bottom edges are outside the box: the centre distance applies.
-        PickCase { "rightEdgeIsOutside", { line(0.3, 0.45, 0.2, 0.1, "Edge"), line(0.5, 0.45, 0.05, 0.1, "Next") },
-            { 500, 250 }, QStringLiteral("Next") },
-        PickCase {
-            "lineBreaksJoined", { line(0.4, 0.4, 0.2, 0.2, "Save\nAll\n") }, { 500, 250 }, QStringLiteral("Save All") },
-        PickCase { "blankNearestGivesNone", { line(0.4, 0.4, 0.2, 0.2, "  \n"), line(0.45, 0.6, 0.1, 0.05, "Other") },
-            { 500, 250 }, std::nullopt }),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(PickLine, ClickRowsCountFromTheTop)
-{
-    // A line near the top of the image; clicks near the top find it, the mirrored
-    // position near the bottom does not.
-    const QList<ocr::TextLine> lines = { line(0.4, 0.05, 0.2, 0.05, "Top") };
-    EXPECT_EQ(VisionService::labelFromLines(lines, { 500, 40 }, { 1000, 500 }), quoted("Top"));
-    EXPECT_EQ(VisionService::labelFromLines(lines, { 500, 460 }, { 1000, 500 }), std::nullopt);
-}
-
-TEST(PickLine, EmptyImageGivesNone)
-{
-    const QList<ocr::TextLine> lines = { line(0, 0, 1, 1, "All") };
-    EXPECT_EQ(VisionService::labelFromLines(lines, { 0, 0 }, { 0, 10 }), std::nullopt);
-}
-
-TEST(RecognitionRegion, HoldsEveryLineWithinTheThreshold)
-{
-    const QSize size(1920, 1080);
-    for (const QPointF click : { QPointF(960, 540), QPointF(5, 5), QPointF(1915, 1075) }) {
-        const QRect region = VisionService::recognitionRegion(size, click);
-        EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(region));
-        // The rectangle of centres closer than the threshold, with room beside it.
-        const QRectF reach(click.x() - 0.15 * 1920, click.y() - 0.15 * 1080, 0.3 * 1920, 0.3 * 1080);
-        EXPECT_TRUE(QRectF(region).contains(reach.intersected(QRectF(0, 0, 1920, 1080))));
-        EXPECT_LT(region.width() * region.height(), 1920 * 1080 / 4);
-    }
-}
 
 // Texts drawn in DejaVu Sans of `pixelSize`, dark on a light image of `size`,
 // each from its baseline's origin.
@@ -259,43 +133,6 @@ QImage windowWithPage(QSize size)
     return imageWithTexts(size, 15, texts);
 }
 
-// The texts of the lines of `words`, in the order of their numbers.
-QStringList linesOf(const QList<ocr::TextWord>& words)
-{
-    QMap<int, QStringList> wordsOfLine;
-    for (const ocr::TextWord& w : words)
-        wordsOfLine[w.line] << w.text.trimmed();
-    QStringList lines;
-    for (const QStringList& line : std::as_const(wordsOfLine))
-        lines << line.join(QLatin1Char(' '));
-    return lines;
-}
-
-TEST(ReadWords, ReadsATallRegionOrAWideBandInPartsWithEveryLineOnceAndWhole)
-{
-    // Lines of running text, one of them across the region's middle row.
-    QStringList texts;
-    QList<QPair<QPoint, QString>> lines;
-    for (int i = 0; i < 16; ++i) {
-        texts << QStringLiteral("Row %1 of the report lists the totals").arg(i + 1);
-        // Row 8 has its ink on about the rows 205 to 219.
-        lines.append({ QPoint(20, 48 + 24 * i), texts.last() });
-    }
-    const QImage page = imageWithTexts({ 800, 420 }, 15, lines);
-    const auto pageWords = VisionService::readWords(
-        page, page.rect(), 1, ocr::TextRecognizer::Contrast::Global, ocr::TextRecognizer::Layout::Sparse);
-    ASSERT_TRUE(pageWords);
-    EXPECT_EQ(linesOf(*pageWords).join(QLatin1Char('\n')).toStdString(), texts.join(QLatin1Char('\n')).toStdString());
-
-    // One long line in a band, parted between two of its words, not inside one.
-    const QString text = QStringLiteral("Paragraph line 20 with a few more words to read across the page");
-    const QImage band = imageWithTexts({ 900, 26 }, 15, { { QPoint(20, 18), text } });
-    const auto bandWords = VisionService::readWords(
-        band, band.rect(), 2, ocr::TextRecognizer::Contrast::Global, ocr::TextRecognizer::Layout::Sparse);
-    ASSERT_TRUE(bandWords);
-    EXPECT_EQ(linesOf(*bandWords).join(QLatin1Char('\n')).toStdString(), text.toStdString());
-}
-
 TEST(RecognizeStepLabel, NamesNothingBesideTheEndsOfLinesWhoseCentresAreFar)
 {
     // The region around a click beside the page shows only the ends of its lines,
@@ -315,10 +152,12 @@ TEST(RecognizeStepLabel, HandsTheResultToTheGuiThreadWhileTheReceiverLives)
 {
     const QImage screen = screenWithWords({ { { 200, 200 }, QStringLiteral("Settings") } });
     QThread* const gui = QThread::currentThread();
+    ocr::RecognitionPool pool;
+    const VisionService vision(pool);
     QObject receiver;
     std::optional<QString> got;
     bool called = false;
-    VisionService().recognizeStepLabel({ 300, 185 }, screen, &receiver, [&](std::optional<QString> label) {
+    vision.recognizeStepLabel({ 300, 185 }, screen, &receiver, [&](std::optional<QString> label) {
         EXPECT_EQ(QThread::currentThread(), gui);
         got = std::move(label);
         called = true;
@@ -329,10 +168,9 @@ TEST(RecognizeStepLabel, HandsTheResultToTheGuiThreadWhileTheReceiverLives)
     // A receiver that is gone before the answer arrives hears nothing.
     auto gone = std::make_unique<QObject>();
     bool lateCall = false;
-    VisionService().recognizeStepLabel(
-        { 300, 185 }, screen, gone.get(), [&](std::optional<QString>) { lateCall = true; });
+    vision.recognizeStepLabel({ 300, 185 }, screen, gone.get(), [&](std::optional<QString>) { lateCall = true; });
     gone.reset();
-    VisionService::recognitionPool()->waitForDone();
+    pool.waitForDone();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_FALSE(lateCall);

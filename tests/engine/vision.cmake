@@ -1,6 +1,8 @@
 zova_test(engine_vision_test
   SOURCES ${ZOVA_TEST_DIR}/PointerRemovalTest.cpp ${ZOVA_TEST_DIR}/StepLabelTest.cpp
   LIBS zova::engine)
+file(GLOB _zova_vision_rule_tests CONFIGURE_DEPENDS ${ZOVA_TEST_DIR}/vision/*Test.cpp)
+zova_test(engine_vision_rules_test SOURCES ${_zova_vision_rule_tests} LIBS zova::engine)
 zova_test(engine_label_set_test SOURCES ${ZOVA_TEST_DIR}/StepLabelSetTest.cpp LIBS zova::engine)
 target_compile_definitions(engine_label_set_test PRIVATE ZOVA_LABEL_SET_DIR="${ZOVA_TEST_DIR}/labels")
 zova_test(engine_control_label_test SOURCES ${ZOVA_TEST_DIR}/ControlLabelTest.cpp LIBS zova::engine)

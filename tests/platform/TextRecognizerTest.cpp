@@ -92,110 +92,58 @@ TEST(TextRecognizer, EmptyRegionGivesNoValue)
     EXPECT_TRUE(blank->isEmpty());
 }
 
-// Two keys that touch frame to frame and a plain caption, in interface sizes.
-QImage keysAndCaption(QColor window, QColor frame, QColor text)
+// A grey page as the recogniser is handed it.
+QImage greyPage(const QList<Word>& words, QSize size)
 {
-    QImage image(320, 120, QImage::Format_RGB32);
-    image.fill(window);
-    QPainter p(&image);
+    return screenWithWords(words, size).convertToFormat(QImage::Format_Grayscale8);
+}
+
+TEST(TextRecognizer, ReadsWordsOfAPageWithPixelBoxesConfidencesAndLines)
+{
+    const Word open { { 40, 60 }, QStringLiteral("Open"), 32 };
+    const Word file { { 150, 60 }, QStringLiteral("file"), 32 };
+    const Word quit { { 40, 160 }, QStringLiteral("Quit"), 32 };
+    const QImage page = greyPage({ open, file, quit }, { 400, 220 });
+    const auto words = TextRecognizer::recognizeWords(page, TextRecognizer::screenDpi);
+    ASSERT_TRUE(words);
+    ASSERT_EQ(words->size(), 3);
+    const QStringList expected = { "Open", "file", "Quit" };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ((*words)[i].text.trimmed(), expected[i]);
+        EXPECT_GT((*words)[i].confidence, 50);
+    }
+    EXPECT_EQ((*words)[0].line, (*words)[1].line);
+    EXPECT_NE((*words)[1].line, (*words)[2].line);
+    // Boxes in the page's pixels, on the word's ink.
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(13);
-    p.setFont(font);
-    for (int i = 0; i < 2; ++i) {
-        const QRect key(20 + 44 * i, 20, 42, 26);
-        p.setPen(frame);
-        p.drawRect(key.adjusted(0, 0, -1, -1));
-        p.setPen(text);
-        p.drawText(key, Qt::AlignCenter, i == 0 ? QStringLiteral("sin") : QStringLiteral("cos"));
-    }
-    p.drawText(20, 90, QStringLiteral("Add note"));
-    return image;
+    font.setPixelSize(32);
+    const QRect ink = QFontMetrics(font).tightBoundingRect(quit.text).translated(quit.origin);
+    const QRect box = (*words)[2].box;
+    EXPECT_NEAR(box.left(), ink.left(), 3);
+    EXPECT_NEAR(box.top(), ink.top(), 3);
+    EXPECT_NEAR(box.right(), ink.right(), 3);
+    EXPECT_NEAR(box.bottom(), ink.bottom(), 3);
 }
 
-TEST(TextRecognizer, ReadsSmallScreenTextInEitherThemeAndTellsWhereFramesPartWords)
+TEST(TextRecognizer, ReadsOneLineWhereTheLayoutSaysSo)
 {
-    for (const bool dark : { false, true }) {
-        const QImage image = dark ? keysAndCaption(QColor(43, 43, 43), QColor(20, 20, 20), QColor(230, 230, 230))
-                                  : keysAndCaption(QColor(239, 239, 239), QColor(120, 120, 120), QColor(30, 30, 30));
-        for (const auto contrast : { TextRecognizer::Contrast::Global, TextRecognizer::Contrast::Local }) {
-            const auto words = TextRecognizer::recognizeWords(image, image.rect(), 3, contrast);
-            ASSERT_TRUE(words);
-            QStringList texts;
-            for (const TextWord& w : *words)
-                texts << w.text.trimmed();
-            ASSERT_EQ(texts, QStringList({ "sin", "cos", "Add", "note" })) << "dark " << dark;
-            // Keys are parted by their frames: read on one line, the second word
-            // says so. The caption's words are one line with nothing between them.
-            const QList<TextWord>& w = *words;
-            EXPECT_TRUE(w[1].line != w[0].line || w[1].afterFrame) << "dark " << dark;
-            EXPECT_EQ(w[3].line, w[2].line);
-            EXPECT_FALSE(w[3].afterFrame);
-            // Boxes in fractions of the whole image, on the words' ink.
-            const QRectF add = words->at(2).box;
-            EXPECT_NEAR(add.left() * image.width(), 20, 2);
-            EXPECT_NEAR(add.bottom() * image.height(), 90, 2);
-        }
-    }
+    const QImage page = greyPage({ { { 10, 40 }, QStringLiteral("Save as"), 28 } }, { 160, 56 });
+    const auto words = TextRecognizer::recognizeWords(page, TextRecognizer::screenDpi, TextRecognizer::Layout::Line);
+    ASSERT_TRUE(words);
+    QStringList texts;
+    for (const RecognizedWord& w : *words)
+        texts << w.text.trimmed();
+    EXPECT_EQ(texts, QStringList({ "Save", "as" }));
 }
 
-// Lines of running text 24 pixels apart, as in an editor.
-QImage pageOfLines(int count)
+TEST(TextRecognizer, RefusesPagesItCannotRead)
 {
-    QList<Word> words;
-    for (int i = 0; i < count; ++i)
-        words.append({ { 20, 40 + 24 * i }, QStringLiteral("Paragraph line %1 with a few words").arg(i + 1), 15 });
-    return screenWithWords(words, { 480, 40 + 24 * count });
-}
-
-TEST(TextRecognizer, LeavesOutTheRemainsOfLinesCutByTheTopOrBottomSide)
-{
-    // Line n has its ink on about the rows 4 + 24 * n to 20 + 24 * n.
-    const QImage image = pageOfLines(6);
-    struct Row {
-        const char* what;
-        QRect region;
-        std::optional<TextRecognizer::CutRemains> leaveOut;
-        bool remainsRead; // whether words come back outside the whole lines
-    };
-    // The region shows the lowest 7 rows of line 2 and the top 7 of line 5.
-    const QRect cutting(QPoint(0, 62), QPoint(479, 130));
-    const TextRecognizer::CutRemains remains { 100, 9 };
-    const Row rows[] = {
-        { "read as they are", cutting, std::nullopt, true },
-        { "left out", cutting, remains, false },
-        { "kept where the row to keep lies", cutting, TextRecognizer::CutRemains { 64, 9 }, true },
-        { "kept when taller than the lowest text", cutting, TextRecognizer::CutRemains { 100, 4 }, true },
-    };
-    for (const Row& r : rows) {
-        const auto words = TextRecognizer::recognizeWords(
-            image, r.region, 2, TextRecognizer::Contrast::Global, TextRecognizer::Layout::Sparse, r.leaveOut);
-        ASSERT_TRUE(words) << r.what;
-        QStringList whole;
-        bool outside = false;
-        for (const TextWord& w : *words) {
-            const double middle = w.box.center().y() * image.height();
-            if (middle > 77 && middle < 125)
-                whole << w.text.trimmed();
-            else
-                outside = true;
-        }
-        // Lines 3 and 4 read alike either way.
-        EXPECT_EQ(whole.join(QLatin1Char(' ')),
-            QStringLiteral("Paragraph line 3 with a few words Paragraph line 4 with a few words"))
-            << r.what;
-        EXPECT_EQ(outside, r.remainsRead) << r.what;
-    }
-}
-
-TEST(TextRecognizer, FindsTheInsideOfTheFrameAroundAPoint)
-{
-    const QImage image = keysAndCaption(QColor(239, 239, 239), QColor(120, 120, 120), QColor(30, 30, 30));
-    // The second key's frame runs from (64, 20) to (105, 45).
-    EXPECT_EQ(TextRecognizer::frameAround(image, { 80, 28 }, { 320, 64 }), QRect(QPoint(65, 21), QPoint(104, 44)));
-    // On the caption outside any frame, on a frame itself, or in a frame larger than allowed.
-    EXPECT_TRUE(TextRecognizer::frameAround(image, { 40, 86 }, { 320, 64 }).isNull());
-    EXPECT_TRUE(TextRecognizer::frameAround(image, { 64, 30 }, { 320, 64 }).isNull());
-    EXPECT_TRUE(TextRecognizer::frameAround(image, { 80, 28 }, { 30, 64 }).isNull());
+    const QImage colour = screenWithWords({ { { 10, 40 }, QStringLiteral("Save") } }, { 200, 60 });
+    EXPECT_FALSE(TextRecognizer::recognizeWords(colour, TextRecognizer::screenDpi));
+    EXPECT_FALSE(TextRecognizer::recognizeWords(QImage(), TextRecognizer::screenDpi));
+    const std::atomic_bool stopped = true;
+    EXPECT_FALSE(TextRecognizer::recognizeWords(colour.convertToFormat(QImage::Format_Grayscale8),
+        TextRecognizer::screenDpi, TextRecognizer::Layout::Sparse, &stopped));
 }
 
 TEST(TextRecognizer, WorkerThreadsEachReadWithTheirOwnEngine)

@@ -289,6 +289,7 @@ struct FakeBackends {
     std::shared_ptr<FakeWindowOperations> windowOperations = std::make_shared<FakeWindowOperations>(windows);
     std::shared_ptr<FakeCapabilityProbe> capabilities = std::make_shared<FakeCapabilityProbe>();
     std::shared_ptr<FakeCompositingCheck> compositing = std::make_shared<FakeCompositingCheck>();
+    std::shared_ptr<zova::ocr::RecognitionPool> recognition = std::make_shared<zova::ocr::RecognitionPool>();
     std::shared_ptr<FakeWindowIcons::Shared> icons = std::make_shared<FakeWindowIcons::Shared>();
 
     void setIcon(zova::WindowID window, QImage icon)
@@ -307,6 +308,7 @@ struct FakeBackends {
 
     zova::PlatformBackends bundle()
     {
-        return { windows, screens, clickTaps.factory(), windowOperations, capabilities, compositing, previews() };
+        return { windows, screens, clickTaps.factory(), windowOperations, capabilities, compositing, previews(),
+            recognition };
     }
 };

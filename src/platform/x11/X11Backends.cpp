@@ -59,6 +59,7 @@ PlatformBackends makeBackends()
         makeCapabilityProbe(),
         makeCompositingCheck(),
         &makePreviewBackends,
+        std::make_shared<ocr::RecognitionPool>(),
     };
 }
 

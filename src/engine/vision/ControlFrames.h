@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <vector>
+
+namespace zova::vision {
+
+// The most frequent grey level of an 8-bit grey image: the background of a
+// piece of interface.
+int backgroundLevel(const QImage& grey);
+
+// Masks (one byte a pixel, row by row) of the thin lines `eraseFrames` painted out.
+struct FrameLines {
+    std::vector<uchar> upright, across;
+};
+
+// Paints the frames of buttons, fields and panes, and separators, in the
+// background's level: thin lines of one level that stand out from the
+// background for longer than any stroke of interface text (strokes of large
+// text are long too, but thick). The recogniser reads such lines as letters.
+// `grey` is 8-bit grey.
+FrameLines eraseFrames(QImage& grey, int background);
+
+// The inside of the frame around `point` (pixels of `image`): thin lines on all
+// four sides, as around a button or a key, with an inside no larger than
+// `largest`. A null rectangle when there is none, or when the point lies on a
+// frame itself.
+QRect frameAround(const QImage& image, QPoint point, QSize largest);
+
+} // namespace zova::vision

@@ -1,0 +1,177 @@
+#include "engine/vision/LabelReader.h"
+
+#include "engine/VisionLog.h"
+#include "engine/vision/ControlFrames.h"
+#include "engine/vision/LabelText.h"
+#include "engine/vision/LineCuts.h"
+#include "engine/vision/NearestTextBox.h"
+#include "engine/vision/PhraseReader.h"
+#include "engine/vision/ReadingRegions.h"
+#include "engine/vision/SideTask.h"
+#include "engine/vision/WholeLineReading.h"
+#include "engine/vision/WordReader.h"
+
+#include <cmath>
+#include <functional>
+
+namespace zova::vision {
+
+namespace {
+
+// The largest inside of a frame that is one control, a button or a key.
+constexpr QSize largestFace(320, 64);
+// Cut lines read whole, at most, when each one read moves away from the click.
+constexpr int maxWholeReads = 3;
+
+// The caption of the button or key whose frame holds the click, read on its own
+// as one line: the face is the control the click named, whatever lies outside.
+std::optional<QString> captionInFrame(const WordReader& reader, const QImage& image, QPointF clickPixel)
+{
+    const QRect face = frameAround(image, clickPixel.toPoint(), largestFace);
+    if (face.isNull())
+        return std::nullopt;
+    Contrast contrast = Contrast::Global;
+    const std::optional<QList<TextBox>> phrases = readPhrases(reader, image, face, contrast, Layout::Line);
+    if (!phrases || phrases->isEmpty())
+        return std::nullopt;
+    qCDebug(lcVision) << "Read the face" << face;
+    return labelOfNearestBox(*phrases, clickPixel, image.size());
+}
+
+struct ClickAreaLabel {
+    QString label;
+    // Whether the phrase holds the click, which no other phrase can beat.
+    bool holdsClick = false;
+};
+
+// The label read from the small area around the click, when that reading settles
+// which phrase wins: one that holds the click, or a nearest one when no phrase
+// could lie nearer outside the area. Its phrase counts only when the area leaves
+// it whole from top to bottom.
+// `holding` is called once the phrase holding the click is found, before its
+// line is read whole.
+std::optional<ClickAreaLabel> labelOfClickArea(const WordReader& reader, const QImage& image, QPointF clickPixel,
+    Contrast& contrast, const std::atomic_bool* stop = nullptr, const std::function<void()>& holding = {})
+{
+    const QSize size = image.size();
+    const QPointF click(clickPixel.x() / size.width(), clickPixel.y() / size.height());
+    const QRect near = clickArea(size, clickPixel);
+    QList<QRectF> leftOut;
+    std::optional<QList<TextBox>> lines = readPhrases(
+        reader, image, near, contrast, Layout::Sparse, maxScale, cutRemainsAround(clickPixel, &leftOut), stop);
+    if (!lines)
+        return std::nullopt;
+    // Remains left unread that a phrase of theirs would have been kept count as
+    // cut lines: one nearer than every phrase leaves the reading unsettled.
+    for (const QRectF& box : leftOut)
+        if (box.height() >= minimumTextHeight)
+            lines->append({ box, QString() });
+    const std::optional<qsizetype> best = nearestTextBox(*lines, clickPixel, size);
+    if (!best)
+        return std::nullopt;
+    const QRectF box = (*lines)[*best].box;
+    const Cut cut = cutSides(near, box, size);
+    if (cut.top || cut.bottom)
+        return std::nullopt;
+    std::optional<QString> label;
+    if (boxContains(box, click)) {
+        if (holding)
+            holding();
+        readWholeLine(reader, image, near, box, *lines, contrast, stop);
+        if (stop && *stop)
+            return std::nullopt;
+        const std::optional<qsizetype> whole = nearestTextBox(*lines, clickPixel, size);
+        if (!whole || !boxContains((*lines)[*whole].box, click))
+            return std::nullopt;
+        label = formatLabel((*lines)[*whole].text);
+        return label ? std::optional(ClickAreaLabel { *label, true }) : std::nullopt;
+    }
+    const double distance = centreDistance(box, click);
+    if (cut.any() || !nothingNearerOutside(near, *lines, clickPixel, distance, size))
+        return std::nullopt;
+    label = formatLabel((*lines)[*best].text);
+    return label ? std::optional(ClickAreaLabel { *label, false }) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> LabelReader::read(QPointF clickPixel, const QImage& image) const
+{
+    const WordReader reader(m_pool);
+    if (image.width() < 1 || image.height() < 1 || !std::isfinite(clickPixel.x()) || !std::isfinite(clickPixel.y()))
+        return std::nullopt;
+    if (std::optional<QString> label = captionInFrame(reader, image, clickPixel))
+        return label;
+    // A phrase holding the click beats every other, so a small area is read
+    // first. Where that finds no phrase on the click, the area is read again
+    // telling text by local contrast, which light text on a dark face needs.
+    // That reading starts at once on the other engine and stops as soon as a
+    // phrase holds the click, leaving the engine to the reading of the phrase's
+    // whole line; it is done again only should that reading lose the click.
+    std::optional<ClickAreaLabel> local;
+    const auto readLocally = [&](const std::atomic_bool* stop) {
+        Contrast localContrast = Contrast::Local;
+        local = labelOfClickArea(reader, image, clickPixel, localContrast, stop);
+    };
+    SideTask readLocal(m_pool, [&](const std::atomic_bool& stop) { readLocally(&stop); });
+    bool dropped = false;
+    Contrast contrast = Contrast::Global;
+    const std::optional<ClickAreaLabel> near = labelOfClickArea(reader, image, clickPixel, contrast, nullptr, [&] {
+        readLocal.drop();
+        dropped = true;
+    });
+    if (near && near->holdsClick)
+        return near->label;
+    // A reading by level that found no word at all was done by local contrast.
+    if (contrast == Contrast::Global) {
+        readLocal.finish();
+        if (dropped)
+            readLocally(nullptr);
+        if (local && (local->holdsClick || !near))
+            return local->label;
+    }
+    readLocal.drop();
+    if (near)
+        return near->label;
+
+    // Otherwise every line within reach of the click competes.
+    const QRect region = proximityArea(image.size(), clickPixel);
+    std::optional<QList<TextBox>> lines
+        = readPhrases(reader, image, region, contrast, Layout::Sparse, maxScale, cutRemainsAround(clickPixel));
+    if (!lines || lines->isEmpty())
+        return std::nullopt;
+    // The nearest line is read whole where the area it was read in cuts it; where
+    // that moves it away, the next one is. A cut line whose centre lies beyond
+    // reach once widened by what the image shows of it beyond that area names
+    // nothing, however it reads whole, and is not read.
+    const QPointF click(clickPixel.x() / image.width(), clickPixel.y() / image.height());
+    QList<QRect> bands;
+    // The area a line was read in: the last band read across its middle, else the region.
+    const auto readIn = [&](const TextBox& line) {
+        const QPoint middle(int(line.box.center().x() * image.width()), int(line.box.center().y() * image.height()));
+        for (qsizetype i = bands.size() - 1; i >= 0; --i)
+            if (bands[i].contains(middle))
+                return bands[i];
+        return region;
+    };
+    for (int reads = 0;; ++reads) {
+        lines->removeIf([&](const TextBox& line) {
+            const QRectF box = extentBeyond(image, readIn(line), line);
+            return box != line.box && !boxContains(box, click) && !(centreDistance(box, click) < proximityThreshold);
+        });
+        const std::optional<qsizetype> best = nearestTextBox(*lines, clickPixel, image.size());
+        if (!best)
+            return std::nullopt;
+        if (reads == maxWholeReads)
+            break;
+        const TextBox winner = (*lines)[*best];
+        const QRect band = readWholeLine(reader, image, readIn(winner), winner.box, *lines, contrast);
+        if (band.isNull())
+            break;
+        bands.append(band);
+    }
+    qCDebug(lcVision) << "Recognised" << lines->size() << "lines in" << region;
+    return labelOfNearestBox(*lines, clickPixel, image.size());
+}
+
+} // namespace zova::vision

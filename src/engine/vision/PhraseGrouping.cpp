@@ -1,0 +1,78 @@
+#include "engine/vision/PhraseGrouping.h"
+
+#include <algorithm>
+
+namespace zova::vision {
+
+namespace {
+
+bool isWordCharacter(QChar c) { return c.isLetterOrNumber(); }
+
+} // namespace
+
+bool isMark(const Word& word)
+{
+    const QString text = word.text.trimmed();
+    return text.size() <= 2 && std::none_of(text.begin(), text.end(), isWordCharacter);
+}
+
+QString singleGlyph(const Word& word, QSize imageSize)
+{
+    const QString text = word.text.trimmed();
+    const double width = word.box.width() * imageSize.width();
+    const double height = word.box.height() * imageSize.height();
+    if (text.size() == 2 && text[0] != text[1] && text[0].toLower() == text[1].toLower() && width < height)
+        return text.left(1);
+    return text;
+}
+
+QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
+{
+    std::stable_sort(words.begin(), words.end(),
+        [](const Word& a, const Word& b) { return a.line != b.line ? a.line < b.line : a.box.left() < b.box.left(); });
+    QList<QList<Word>> groups;
+    for (const Word& word : words) {
+        if (word.text.trimmed().isEmpty())
+            continue;
+        if (!groups.isEmpty()) {
+            const Word& last = groups.last().last();
+            const double gap = (word.box.left() - last.box.right()) * imageSize.width();
+            const double characterWidth = (word.box.width() + last.box.width()) * imageSize.width()
+                / double(word.text.trimmed().size() + last.text.trimmed().size());
+            if (last.line == word.line && !word.afterFrame && gap <= phraseGap * characterWidth) {
+                groups.last().append(word);
+                continue;
+            }
+        }
+        groups.append({ word });
+    }
+    QList<QList<Word>> parted;
+    for (const QList<Word>& group : groups) {
+        if (std::all_of(group.begin(), group.end(), isMark)) {
+            parted.append(group);
+            continue;
+        }
+        parted.append(QList<Word>());
+        for (const Word& word : group) {
+            if (!isMark(word))
+                parted.last().append(word);
+            else if (!parted.last().isEmpty())
+                parted.append(QList<Word>());
+        }
+        if (parted.last().isEmpty())
+            parted.removeLast();
+    }
+    QList<TextBox> phrases;
+    for (const QList<Word>& group : parted) {
+        TextBox phrase { group.first().box, QString() };
+        for (const Word& w : group) {
+            phrase.box = phrase.box.united(w.box);
+            phrase.text += (phrase.text.isEmpty() ? QString() : QStringLiteral(" ")) + singleGlyph(w, imageSize);
+        }
+        if (phrase.box.height() >= minimumTextHeight)
+            phrases.append(phrase);
+    }
+    return phrases;
+}
+
+} // namespace zova::vision

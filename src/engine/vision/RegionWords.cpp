@@ -1,0 +1,96 @@
+#include "engine/vision/RegionWords.h"
+
+#include "engine/vision/ControlFrames.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zova::vision {
+
+namespace {
+
+// The margin of background added around a region, in the image's pixels.
+constexpr int textMargin = 6;
+
+} // namespace
+
+std::optional<QList<Word>> readRegionWords(const QImage& image, const QRect& region, int scale, Contrast contrast,
+    Layout layout, std::optional<CutRemains> leaveOut, const std::atomic_bool* stop)
+{
+    const QRect area = region.intersected(image.rect());
+    if (area.isEmpty() || scale < 1)
+        return std::nullopt;
+    ScreenText text = prepareScreenText(image, area, scale, contrast);
+    if (text.grey.isNull())
+        return std::nullopt;
+    if (leaveOut) {
+        const int keep = (leaveOut->keepRow - area.top()) * scale;
+        const int fewer = int(std::ceil(leaveOut->lowerThan * scale));
+        const auto leaveOutAt = [&](bool fromTop) {
+            const int rows = paintCutLine(text.grey, fromTop, keep, fewer);
+            if (rows == 0 || !leaveOut->leftOut)
+                return;
+            const double top = fromTop ? area.top() : area.top() + double(text.grey.height() - rows) / scale;
+            leaveOut->leftOut->append(QRectF(double(area.left()) / image.width(), top / image.height(),
+                double(area.width()) / image.width(), double(rows) / scale / image.height()));
+        };
+        // A side on the image's edge cuts nothing.
+        if (leaveOut->top && area.top() > 0)
+            leaveOutAt(true);
+        if (leaveOut->bottom && area.bottom() < image.height() - 1)
+            leaveOutAt(false);
+    }
+    // The recogniser needs a margin of background around text; a caption fills
+    // its face to the frame, and a region's side may run close to a word.
+    const int margin = textMargin * scale;
+    QImage page(text.grey.size() + QSize(2 * margin, 2 * margin), QImage::Format_Grayscale8);
+    page.fill(backgroundLevel(text.grey));
+    QPainter(&page).drawImage(margin, margin, text.grey);
+    const std::optional<QList<ocr::RecognizedWord>> read
+        = ocr::TextRecognizer::recognizeWords(page, ocr::TextRecognizer::screenDpi * scale, layout, stop);
+    if (!read)
+        return std::nullopt;
+
+    // Whether a frame stands between the columns [left, right) over most of the
+    // rows [top, bottom) (region pixels). Words are searched from their middles:
+    // the recogniser's box of a word beside a frame may reach over it.
+    const auto frameBetween = [&](int left, int right, int top, int bottom) {
+        top = std::max(top, 0);
+        bottom = std::min(bottom, area.height());
+        for (int x = std::max(left, 0); x < std::min(right, area.width()); ++x) {
+            int rows = 0;
+            for (int y = top; y < bottom; ++y)
+                rows += text.frames[size_t(y) * size_t(area.width()) + size_t(x)];
+            if (bottom > top && 2 * rows >= bottom - top)
+                return true;
+        }
+        return false;
+    };
+    QList<Word> words;
+    const double width = image.width();
+    const double height = image.height();
+    QRect previous; // the last word on the line, region pixels
+    int previousLine = -1;
+    for (const ocr::RecognizedWord& word : *read) {
+        if (word.line != previousLine)
+            previous = QRect();
+        previousLine = word.line;
+        const int left = std::max(0, word.box.left() - margin);
+        const int right = std::max(left, word.box.left() + word.box.width() - margin);
+        const int top = std::max(0, word.box.top() - margin);
+        const int bottom = std::max(top, word.box.top() + word.box.height() - margin);
+        const QRectF box((area.x() + double(left) / scale) / width, (area.y() + double(top) / scale) / height,
+            (right - left) / (scale * width), (bottom - top) / (scale * height));
+        const QRect pixels(QPoint(left / scale, top / scale), QPoint((right - 1) / scale, (bottom - 1) / scale));
+        const bool afterFrame = !previous.isNull()
+            && frameBetween(previous.center().x(), pixels.center().x(), std::max(previous.top(), pixels.top()),
+                std::min(previous.bottom(), pixels.bottom()) + 1);
+        previous = pixels;
+        words.append({ box, word.text, word.confidence, word.line, afterFrame });
+    }
+    return words;
+}
+
+} // namespace zova::vision

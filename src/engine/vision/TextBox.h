@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+namespace zova::vision {
+
+// Text lower than this fraction of the image's height is not read as a label.
+constexpr double minimumTextHeight = 0.008;
+
+// Text read from a screenshot with its bounding box in fractions of the whole
+// image, origin top left, y down: a line, or a phrase of one.
+struct TextBox {
+    QRectF box;
+    QString text;
+};
+
+// One word read from a screenshot.
+struct Word {
+    // Bounding box in fractions of the whole image, origin top left, y down.
+    QRectF box;
+    QString text;
+    // The recogniser's confidence in the reading, 0 to 100.
+    double confidence = 0;
+    // Words read as one line share the number.
+    int line = 0;
+    // Whether a frame or separator stands between this word and the one before
+    // it on its line.
+    bool afterFrame = false;
+};
+
+// The half-open containment of a box: its top and left edges are inside, the
+// bottom and right edges are not.
+inline bool boxContains(const QRectF& box, QPointF p)
+{
+    return p.x() >= box.left() && p.x() < box.right() && p.y() >= box.top() && p.y() < box.bottom();
+}
+
+} // namespace zova::vision

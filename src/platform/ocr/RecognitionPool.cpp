@@ -1,0 +1,43 @@
+#include "platform/ocr/RecognitionPool.h"
+
+#include "platform/ocr/TextRecognizer.h"
+
+#include <latch>
+#include <memory>
+
+namespace zova::ocr {
+
+RecognitionPool::RecognitionPool(int threads)
+    : m_threads(std::max(1, threads))
+{
+    m_pool.setMaxThreadCount(m_threads);
+    // Keep idle threads: each holds a started engine.
+    m_pool.setExpiryTimeout(-1);
+    m_pool.setObjectName(QStringLiteral("zova.recognition"));
+}
+
+RecognitionPool::~RecognitionPool() { m_pool.waitForDone(); }
+
+void RecognitionPool::start(std::function<void()> task) { m_pool.start(std::move(task)); }
+
+bool RecognitionPool::tryStart(std::function<void()> task) { return m_pool.tryStart(std::move(task)); }
+
+void RecognitionPool::prepare()
+{
+    std::call_once(m_prepared, [this] {
+        // Each task holds its thread until every one has started, so each starts
+        // the engine of a thread of its own.
+        auto started = std::make_shared<std::latch>(m_threads);
+        for (int i = 0; i < m_threads; ++i)
+            m_pool.start([started] {
+                (void)TextRecognizer::isAvailable();
+                started->arrive_and_wait();
+            });
+    });
+}
+
+void RecognitionPool::waitForDone() { m_pool.waitForDone(); }
+
+int RecognitionPool::activeThreadCount() const { return m_pool.activeThreadCount(); }
+
+} // namespace zova::ocr

@@ -1,0 +1,57 @@
+#include "engine/vision/PhraseGrouping.h"
+
+#include <gtest/gtest.h>
+
+namespace zova::vision {
+namespace {
+
+const QSize imageSize(1000, 100);
+
+// A word 20 pixels high from `x`, `width` wide (pixels of a 1000 x 100 image).
+Word word(double x, double width, const char* text, int line = 1, bool afterFrame = false, double height = 20)
+{
+    return { QRectF(x / 1000, 0.4, width / 1000, height / 100), QString::fromUtf8(text), 90, line, afterFrame };
+}
+
+struct GroupCase {
+    const char* name;
+    QList<Word> words;
+    QStringList phrases;
+};
+
+class PhraseGroupingTest : public ::testing::TestWithParam<GroupCase> { };
+
+TEST_P(PhraseGroupingTest, GroupsWordsAsAPersonReadsControls)
+{
+    QStringList texts;
+    for (const TextBox& phrase : groupPhrases(GetParam().words, imageSize))
+        texts << phrase.text;
+    EXPECT_EQ(texts.join(QLatin1Char('|')).toStdString(), GetParam().phrases.join(QLatin1Char('|')).toStdString());
+}
+
+// Character widths are 10 pixels: a space up to 14.5 joins two words.
+INSTANTIATE_TEST_SUITE_P(Words, PhraseGroupingTest,
+    ::testing::Values(GroupCase { "spaceJoins", { word(100, 40, "Save"), word(146, 20, "as") }, { "Save as" } },
+        GroupCase { "wideSpaceParts", { word(100, 40, "File"), word(170, 40, "Edit") }, { "File", "Edit" } },
+        GroupCase { "readingOrderByLineThenLeft", { word(146, 20, "as"), word(100, 40, "Save") }, { "Save as" } },
+        GroupCase { "frameParts", { word(100, 40, "sin"), word(146, 30, "cos", 1, true) }, { "sin", "cos" } },
+        GroupCase { "otherLineParts", { word(100, 40, "Open"), word(146, 40, "Quit", 2) }, { "Open", "Quit" } },
+        GroupCase { "leadingMarkLeftOut", { word(80, 10, "»"), word(94, 40, "Undo") }, { "Undo" } },
+        GroupCase { "markAmidWordsParts", { word(100, 30, "Cut"), word(134, 10, "|"), word(148, 40, "Copy") },
+            { "Cut", "Copy" } },
+        GroupCase { "loneMarkStays", { word(100, 10, "+") }, { "+" } },
+        GroupCase { "doubledGlyphMadeSingle", { word(100, 10, "Cc") }, { "C" } },
+        GroupCase { "twoLettersOfAWideBoxKept", { word(100, 24, "Cc") }, { "Cc" } },
+        GroupCase { "blankWordSkipped", { word(100, 40, "Help"), word(146, 10, " ") }, { "Help" } },
+        GroupCase { "tooLowDropped", { word(100, 40, "tiny", 1, false, 0.5) }, {} }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhraseGrouping, APhraseBoxHoldsItsWords)
+{
+    const QList<TextBox> phrases = groupPhrases({ word(100, 40, "Save"), word(146, 20, "as") }, imageSize);
+    ASSERT_EQ(phrases.size(), 1);
+    EXPECT_EQ(phrases[0].box, QRectF(0.1, 0.4, 0.066, 0.2));
+}
+
+} // namespace
+} // namespace zova::vision
