@@ -21,6 +21,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -229,6 +230,30 @@ std::optional<double> meanDifferenceAt200Dpi(const QString& a, const QString& b,
     return sum / (3.0 * images[0].width() * height);
 }
 
+// The page at `page` written beside it once more, asking to be printed on one sheet
+// of the size of `pdf`'s first page without margins; its file, or none.
+std::optional<QString> pageOfOneSheet(const QString& page, const QString& pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { pdf });
+    info.waitForFinished(60000);
+    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))
+                          .match(QString::fromUtf8(info.readAllStandardOutput()));
+    QFile in(page);
+    if (!size.hasMatch() || !in.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray html = in.readAll();
+    const QByteArray sheet = QStringLiteral("<style>@page { size: %1pt %2pt; margin: 0; }</style></head>")
+                                 .arg(size.captured(1), size.captured(2))
+                                 .toUtf8();
+    html.replace("</head>", sheet);
+    const QString out = QFileInfo(page).absolutePath() + QStringLiteral("/one-sheet.html");
+    QFile file(out);
+    if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size())
+        return std::nullopt;
+    return out;
+}
+
 } // namespace
 
 // --pdf-child HOME STORE TITLE OUT: exports the stored guide of that title as a PDF
@@ -339,11 +364,15 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "could not write the printed page: %s\n", qPrintable(page.error()));
             return 1;
         }
-        const QString pagePath = pageFolder + '/' + *page;
         const QString oursPdf = out.filePath(QStringLiteral("ours-%1.pdf").arg(steps));
         const QString peerPdf = out.filePath(QStringLiteral("chromium-%1.pdf").arg(steps));
-        bool oursOk = true;
-        bool peerOk = !chromium.isEmpty();
+        // An untimed export first: chromium is asked for one page of the size ours
+        // printed, as it would otherwise print the page on letter sheets.
+        bool oursOk = runProcess(app.applicationFilePath(),
+            { QStringLiteral("--pdf-child"), home.path(), store->path(), guide->title(), oursPdf });
+        const std::optional<QString> pagePath
+            = oursOk ? pageOfOneSheet(pageFolder + '/' + *page, oursPdf) : std::nullopt;
+        bool peerOk = !chromium.isEmpty() && pagePath;
         const QByteArray oursName = QStringLiteral("PDF, %1 steps, our export as a fresh process").arg(steps).toUtf8();
         const QByteArray peerName
             = QStringLiteral("PDF, %1 steps, chromium printing the same page").arg(steps).toUtf8();
@@ -354,7 +383,7 @@ int main(int argc, char** argv)
                              { QStringLiteral("--pdf-child"), home.path(), store->path(), guide->title(), oursPdf })
                     && oursOk;
             },
-            [&] { peerOk = peerOk && printWithChromium(pagePath, peerPdf); });
+            [&] { peerOk = peerOk && printWithChromium(*pagePath, peerPdf); });
         const QByteArray rowName
             = QStringLiteral("PDF, %1 steps, cold, per step, vs chromium printing the same page").arg(steps).toUtf8();
         bench::row(rowName.constData(), c.ours.per(steps),
@@ -388,7 +417,9 @@ int main(int argc, char** argv)
             return 1;
         }
         f.close();
-        bool ok = true;
+        // On one sheet of the size our 20-step PDF has, as for the rows above.
+        const std::optional<QString> oneSheet = pageOfOneSheet(embedded, out.filePath(QStringLiteral("ours-20.pdf")));
+        bool ok = oneSheet.has_value();
         const bench::Comparison c = bench::compare(
             "PDF, 20 steps, our export as a fresh process", "PDF, 20 steps, chromium printing the embedded page", 3,
             [&] {
@@ -397,7 +428,7 @@ int main(int argc, char** argv)
                              out.filePath(QStringLiteral("ours-embedded.pdf")) })
                     && ok;
             },
-            [&] { ok = printWithChromium(embedded, out.filePath(QStringLiteral("chromium-embedded.pdf"))) && ok; });
+            [&] { ok = ok && printWithChromium(*oneSheet, out.filePath(QStringLiteral("chromium-embedded.pdf"))); });
         bench::row("PDF, 20 steps, cold, per step, vs chromium printing the embedded page", c.ours.per(20),
             ok ? std::optional(c.peer.per(20)) : std::nullopt, "<= 1 x");
     }

@@ -320,6 +320,7 @@ void RecordingService::resetRecording()
     m_startTime.invalidate();
     setClickTrackingActive(false);
     setTargetWindowClosed(false);
+    setStepFailure(std::nullopt);
 }
 
 void RecordingService::checkTargetWindow()
@@ -398,6 +399,7 @@ std::optional<StepCapturePipeline::Shot> RecordingService::shootStep(
 void RecordingService::failCapture(const QString& description)
 {
     setLastError(QStringLiteral("Step capture failed: ") + description);
+    setStepFailure(description);
     qCCritical(lcRecording, "Step capture FAILED: %s", qPrintable(description));
 }
 
@@ -421,6 +423,7 @@ void RecordingService::finishSave(StepCapturePipeline::Saved save)
         return;
     }
     const QUuid stepID = *added;
+    setStepFailure(std::nullopt);
     setStepCount(m_stepCount + 1);
     emit stepCaptured(stepID);
 
@@ -464,6 +467,10 @@ void RecordingService::setIgnoredClickCount(int v) { m_ignoredClickCount = v; }
 void RecordingService::setTargetWindowClosed(bool v)
 {
     setNotifying(this, m_targetWindowClosed, v, &RecordingService::targetWindowClosedChanged);
+}
+void RecordingService::setStepFailure(const std::optional<QString>& v)
+{
+    setNotifying(this, m_stepFailure, v, &RecordingService::stepFailureChanged);
 }
 
 } // namespace zova

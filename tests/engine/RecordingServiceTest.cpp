@@ -906,6 +906,7 @@ TEST_P(CaptureFailures, NoStepNoFileNoCountAndNoGap)
 {
     const auto c = GetParam();
     LogCapture log("zova.engine.recording");
+    QSignalSpy failureChanges(service.get(), &RecordingService::stepFailureChanged);
     ASSERT_TRUE(service->startRecording(display()));
     grabber->fail = c.grabberFails;
     grabber->nullImage = c.nullImage;
@@ -918,6 +919,9 @@ TEST_P(CaptureFailures, NoStepNoFileNoCountAndNoGap)
     }
     EXPECT_TRUE(service->lastError()->startsWith(QStringLiteral("Step capture failed: ") + c.error))
         << service->lastError()->toStdString();
+    // The control panel says so until a later click gives a step.
+    ASSERT_TRUE(service->stepFailure());
+    EXPECT_TRUE(service->stepFailure()->startsWith(c.error)) << service->stepFailure()->toStdString();
     EXPECT_FALSE(log.lines().filter("Step capture FAILED: ").isEmpty());
     EXPECT_EQ(service->stepCount(), 0);
     EXPECT_TRUE(service->currentGuide()->steps().isEmpty());
@@ -929,6 +933,8 @@ TEST_P(CaptureFailures, NoStepNoFileNoCountAndNoGap)
     click(10, 10);
     ASSERT_TRUE(test::waitUntil([&] { return service->stepCount() == 1; }));
     EXPECT_EQ(service->currentGuide()->orderedSteps().first()->order(), 0);
+    EXPECT_FALSE(service->stepFailure());
+    EXPECT_EQ(failureChanges.count(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Recording, CaptureFailures,

@@ -269,7 +269,9 @@ class ReplaceTest : public ExportRunTest, public ::testing::WithParamInterface<R
 TEST_P(ReplaceTest, AsksBeforeReplacingAnEarlierExport)
 {
     const ReplaceCase& c = GetParam();
-    addStep(m_guide, 1, QStringLiteral("shot.png"));
+    // The second step has marks, drawn on a picture of its own; the first has none.
+    addStep(m_guide, 1, QStringLiteral("shot.png"))
+        ->setAnnotations({ annotation(StepAnnotation::Kind::Arrow, 0.1, 0.1, 0.2, 0.2) });
     const QString existing = QString::fromLatin1(c.existing);
     if (existing.endsWith('/')) {
         QDir().mkpath(out(existing));
@@ -308,6 +310,9 @@ INSTANTIATE_TEST_SUITE_P(Existing, ReplaceTest,
             "HtmlBesideOtherScreenshots", ExportFormat::Html, "Handbook/assets/screenshots/other.png", nullptr },
         ReplaceCase { "HtmlOverItsPage", ExportFormat::Html, "Handbook/index.html", "Handbook" },
         ReplaceCase { "HtmlOverAScreenshot", ExportFormat::Html, "Handbook/assets/screenshots/shot.png", "Handbook" },
+        ReplaceCase { "HtmlOverAMarksPicture", ExportFormat::Html, "Handbook/assets/marks/step-2.png", "Handbook" },
+        ReplaceCase {
+            "HtmlBesideAPictureItWouldNotWrite", ExportFormat::Html, "Handbook/assets/marks/step-1.png", nullptr },
         ReplaceCase { "PdfIntoNothing", ExportFormat::Pdf, "other.pdf", nullptr },
         ReplaceCase { "PdfOverItsFile", ExportFormat::Pdf, "Printout.pdf", "Printout.pdf" },
         ReplaceCase { "VideoIntoNothing", ExportFormat::Video, "", nullptr },
