@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace zova {
 
 QString RecordingService::phaseName(Phase phase)
@@ -349,7 +351,10 @@ void RecordingService::handleClick(const ClickTrackingService::ClickEvent& event
     if (m_targetDisplay)
         inside = frameContains(m_targetDisplay->frame, point);
     else if (m_targetWindow)
-        inside = m_capture->pointIsInTrackedTarget(point);
+        inside = m_capture->pointIsInTrackedTarget(point)
+            || std::any_of(event.popups.begin(), event.popups.end(), [&](const ClickTap::OpenPopup& p) {
+                   return frameContains(QRectF(p.frame), point) && m_capture->isProcessPopup(p, m_targetProcessID);
+               });
     if (!inside) {
         setIgnoredClickCount(m_ignoredClickCount + 1);
         qCInfo(lcRecording, "Drop click outside target: point=(%f,%f)", event.x, event.y);
