@@ -4,10 +4,10 @@
 #include "engine/VisibleArea.h"
 #include "engine/VisionService.h"
 #include "engine/vision/LabelText.h"
+#include "engine/vision/NearestTextBox.h"
 #include "platform/ocr/RecognitionPool.h"
 #include "platform/ocr/TextRecognizer.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRegion>
 #include <QSemaphore>
@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 using zova::VisionService;
@@ -32,21 +31,33 @@ double percentile(const std::vector<double>& sorted, double p)
     return sorted[index];
 }
 
-// What the reader made of one labelled set.
-struct SetFigures {
-    int clicks = 0;
+// What one side made of one labelled set.
+struct SideFigures {
     int exact = 0;
-    // Labels taken from text outside the clicked window.
-    int wrongWindow = 0;
+    // Wall and CPU time (every thread of the process) per click, sorted.
     std::vector<double> times;
     std::vector<double> cpuTimes;
 };
 
-double threadCpuMs()
+// What our reader and the peer made of one labelled set, click by click.
+struct SetFigures {
+    int clicks = 0;
+    // Labels of ours taken from text outside the clicked window.
+    int wrongWindow = 0;
+    SideFigures ours, peer;
+};
+
+// The peer: the engine reading the whole screenshot (what the clicked window
+// shows of it) as one plain call, and the nearest text box naming the click.
+std::optional<QString> peerLabel(QPointF click, const QImage& image)
 {
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    const std::optional<QList<zova::ocr::TextLine>> lines = zova::ocr::TextRecognizer::recognize(image, image.rect());
+    if (!lines)
+        return std::nullopt;
+    QList<zova::vision::TextBox> boxes;
+    for (const zova::ocr::TextLine& line : *lines)
+        boxes.append({ line.box, line.text });
+    return zova::vision::labelOfNearestBox(boxes, click, image.size());
 }
 
 // Whether a label came from outside the clicked window: the reader still gives
@@ -61,6 +72,9 @@ bool fromAnotherWindow(const VisionService& vision, const zova::labelset::Set& s
     return vision.recognizeStepLabel(click.point, zova::showOnlyVisibleArea(image, outside, click.point)) == label;
 }
 
+// Labels every click of the set with our reader and with the peer, one after the
+// other, the side that goes first changing with each click, so that a change in
+// the machine's load hits both alike.
 SetFigures measure(
     const VisionService& vision, const char* name, const zova::labelset::Set& set, const QString& only, bool verbose)
 {
@@ -71,45 +85,78 @@ SetFigures measure(
         const QImage& image = set.images.value(click.image);
         const std::optional<QRegion> visible
             = set.windows.contains(click.image) ? std::optional(set.visibleArea(click)) : std::nullopt;
-        QElapsedTimer timer;
-        const double cpu0 = threadCpuMs();
-        timer.start();
-        const std::optional<QString> label = visible ? vision.recognizeStepLabel(click.point, image, *visible)
-                                                     : vision.recognizeStepLabel(click.point, image);
-        figures.times.push_back(double(timer.nsecsElapsed()) / 1e6);
-        figures.cpuTimes.push_back(threadCpuMs() - cpu0);
+        // Both sides read only what the clicked window shows.
+        const QImage shown = visible ? zova::showOnlyVisibleArea(image, *visible, click.point) : image;
+        std::optional<QString> label, peer;
+        const auto ours = [&] {
+            label = visible ? vision.recognizeStepLabel(click.point, image, *visible)
+                            : vision.recognizeStepLabel(click.point, image);
+        };
+        const auto theirs = [&] { peer = peerLabel(click.point, shown); };
+        zova::bench::Cost oursCost, peerCost;
+        if (figures.clicks % 2 == 0) {
+            oursCost = zova::bench::timed(ours);
+            peerCost = zova::bench::timed(theirs);
+        } else {
+            peerCost = zova::bench::timed(theirs);
+            oursCost = zova::bench::timed(ours);
+        }
+        for (const auto& [side, cost] :
+            { std::pair { &figures.ours, oursCost }, std::pair { &figures.peer, peerCost } }) {
+            side->times.push_back(cost.wallMs);
+            side->cpuTimes.push_back(cost.cpuMs);
+        }
         const std::optional<QString> expected = zova::vision::formatLabel(click.text);
         const bool hit = label == expected;
         const bool wrongWindow = !hit && fromAnotherWindow(vision, set, click, label);
         ++figures.clicks;
-        figures.exact += hit ? 1 : 0;
+        figures.ours.exact += hit ? 1 : 0;
+        figures.peer.exact += peer == expected ? 1 : 0;
         figures.wrongWindow += wrongWindow ? 1 : 0;
         if (verbose || !hit)
             std::fprintf(stderr, "  %s %s %-30s (%4.0f,%4.0f) %6.1f ms (cpu %6.1f)  want %-24s got %s\n",
                 hit ? "  " : (wrongWindow ? "WW" : "XX"), name, qPrintable(click.image), click.point.x(),
-                click.point.y(), figures.times.back(), figures.cpuTimes.back(),
-                expected ? qPrintable(*expected) : "(none)", label ? qPrintable(*label) : "(none)");
+                click.point.y(), oursCost.wallMs, oursCost.cpuMs, expected ? qPrintable(*expected) : "(none)",
+                label ? qPrintable(*label) : "(none)");
     }
-    std::sort(figures.times.begin(), figures.times.end());
-    std::sort(figures.cpuTimes.begin(), figures.cpuTimes.end());
+    for (SideFigures* side : { &figures.ours, &figures.peer }) {
+        std::sort(side->times.begin(), side->times.end());
+        std::sort(side->cpuTimes.begin(), side->cpuTimes.end());
+    }
     return figures;
 }
 
 void printFigures(const char* name, const SetFigures& f)
 {
-    const double share = double(f.exact) / double(f.clicks);
+    const double share = double(f.ours.exact) / double(f.clicks);
     std::printf("%-55s %d of %d = %5.1f %%  target >= %g %%  %s\n",
-        qPrintable(QStringLiteral("step labels naming the clicked control, %1 set").arg(QLatin1String(name))), f.exact,
-        f.clicks, 100.0 * share, 100.0 * exactTarget, share >= exactTarget ? "ok" : "MISSED");
+        qPrintable(QStringLiteral("step labels naming the clicked control, %1 set").arg(QLatin1String(name))),
+        f.ours.exact, f.clicks, 100.0 * share, 100.0 * exactTarget, share >= exactTarget ? "ok" : "MISSED");
+    std::printf("%-55s %d of %d = %5.1f %%\n",
+        qPrintable(QStringLiteral("  the peer's labels naming it, %1 set").arg(QLatin1String(name))), f.peer.exact,
+        f.clicks, 100.0 * double(f.peer.exact) / double(f.clicks));
     std::printf("%-55s %d  target 0  %s\n",
         qPrintable(QStringLiteral("labels taken from another window, %1 set").arg(QLatin1String(name))), f.wrongWindow,
         f.wrongWindow == 0 ? "ok" : "MISSED");
-    std::printf("%-55s median %7.1f ms  p95 %7.1f ms  max %7.1f ms  target every click < %g ms  %s\n",
-        qPrintable(QStringLiteral("step label per click, %1 set").arg(QLatin1String(name))), percentile(f.times, 0.5),
-        percentile(f.times, 0.95), f.times.back(), clickTargetMs, f.times.back() < clickTargetMs ? "ok" : "SLOW");
-    std::printf("%-55s median %7.1f ms  p95 %7.1f ms  max %7.1f ms\n", "  of it on the processor",
-        percentile(f.cpuTimes, 0.5), percentile(f.cpuTimes, 0.95), f.cpuTimes.back());
+    for (const auto& [side, figures] : { std::pair { "ours", &f.ours }, std::pair { "peer", &f.peer } }) {
+        std::printf("%-55s median %7.1f ms  p95 %7.1f ms  max %7.1f ms  target every click < %g ms  %s\n",
+            qPrintable(
+                QStringLiteral("step label per click, %1 set, %2").arg(QLatin1String(name), QLatin1String(side))),
+            percentile(figures->times, 0.5), percentile(figures->times, 0.95), figures->times.back(), clickTargetMs,
+            figures->times.back() < clickTargetMs ? "ok" : "SLOW");
+        std::printf("%-55s median %7.1f ms  p95 %7.1f ms  max %7.1f ms\n", "  of it on the processor (all threads)",
+            percentile(figures->cpuTimes, 0.5), percentile(figures->cpuTimes, 0.95), figures->cpuTimes.back());
+    }
     std::fflush(stdout);
+}
+
+// Both sets' times of one side, sorted.
+std::vector<double> joined(const std::vector<double>& a, const std::vector<double>& b)
+{
+    std::vector<double> all = a;
+    all.insert(all.end(), b.begin(), b.end());
+    std::sort(all.begin(), all.end());
+    return all;
 }
 
 } // namespace
@@ -148,39 +195,35 @@ int main(int argc, char** argv)
 
     const SetFigures tuned = measure(vision, "tuning", tuning, only, verbose);
     const SetFigures held = measure(vision, "held-out", heldOut, only, verbose);
-    if (tuned.times.empty() || held.times.empty())
+    if (tuned.ours.times.empty() || held.ours.times.empty())
         return 1;
     printFigures("tuning", tuned);
     printFigures("held-out", held);
 
-    // The peer: the engine reading each whole screenshot, as a plain OCR call would.
-    std::vector<double> whole;
-    for (auto it = tuning.images.cbegin(); it != tuning.images.cend(); ++it) {
-        if (!only.isEmpty() && !it.key().contains(only))
-            continue;
-        QElapsedTimer timer;
-        timer.start();
-        (void)zova::ocr::TextRecognizer::recognize(it.value(), it.value().rect());
-        whole.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(whole.begin(), whole.end());
-    const std::optional<double> peer = whole.empty() ? std::nullopt : std::optional(percentile(whole, 0.5));
-    zova::bench::figure("tesseract on the whole screenshot, median", peer.value_or(0), "ms");
-    std::vector<double> times = tuned.times;
-    times.insert(times.end(), held.times.begin(), held.times.end());
-    std::sort(times.begin(), times.end());
-    const QString clicks = QString::number(times.size());
-    zova::bench::row(
-        qPrintable(
-            QStringLiteral("OCR label per click, max of %1 clicks, vs tesseract on the whole frame").arg(clicks)),
-        times.back(), "ms", peer, "< 150 ms");
-    zova::bench::row("OCR label per click, median", percentile(times, 0.5), "ms", peer, "< 150 ms");
-    zova::bench::row("OCR label per click, p95", percentile(times, 0.95), "ms", peer, "< 150 ms");
+    const std::vector<double> ours = joined(tuned.ours.times, held.ours.times);
+    const std::vector<double> peer = joined(tuned.peer.times, held.peer.times);
+    const std::vector<double> oursCpu = joined(tuned.ours.cpuTimes, held.ours.cpuTimes);
+    const std::vector<double> peerCpu = joined(tuned.peer.cpuTimes, held.peer.cpuTimes);
+    const QString clicks = QString::number(ours.size());
+    // Each side's figure beside the peer's same figure: max with max, p95 with p95.
+    for (const auto& [what, p] : { std::pair { "max", 1.0 }, std::pair { "p95", 0.95 }, std::pair { "median", 0.5 } })
+        zova::bench::row(qPrintable(QStringLiteral("OCR label per click, %1 of %2 clicks, vs tesseract on the whole "
+                                                   "frame with the nearest text box")
+                                        .arg(QLatin1String(what), clicks)),
+            percentile(ours, p), "ms", percentile(peer, p), "< 150 ms");
+    // Our reader shares a click's work with a second engine; the peer uses one.
+    zova::bench::row("OCR label per click, median wall and CPU (all threads)",
+        zova::bench::Cost { percentile(ours, 0.5), percentile(oursCpu, 0.5) },
+        zova::bench::Cost { percentile(peer, 0.5), percentile(peerCpu, 0.5) }, "< 150 ms");
+    zova::bench::row("OCR label per click, max wall and CPU (all threads)",
+        zova::bench::Cost { ours.back(), oursCpu.back() }, zova::bench::Cost { peer.back(), peerCpu.back() },
+        "< 150 ms");
     for (const auto& [name, f] : { std::pair { "tuning", &tuned }, std::pair { "held-out", &held } }) {
         zova::bench::row(qPrintable(QStringLiteral("OCR labels naming the clicked control, %1 set, of %2 clicks")
                                         .arg(QLatin1String(name))
                                         .arg(f->clicks)),
-            100.0 * double(f->exact) / double(f->clicks), "%", std::nullopt, ">= 90 %");
+            100.0 * double(f->ours.exact) / double(f->clicks), "%", 100.0 * double(f->peer.exact) / double(f->clicks),
+            ">= 90 %");
         zova::bench::row(
             qPrintable(QStringLiteral("OCR labels taken from another window, %1 set").arg(QLatin1String(name))),
             double(f->wrongWindow), "labels", std::nullopt, "<= 0 labels");

@@ -5,6 +5,7 @@
 #include "engine/WindowFilter.h"
 #include "engine/WindowThumbnail.h"
 
+#include <QHash>
 #include <QPainter>
 
 #include <cmath>
@@ -98,11 +99,43 @@ QList<DesktopWindow> popupsOnWindow(
 
 } // namespace
 
+DesktopWindow CaptureService::popupWindow(const ClickTap::OpenPopup& popup)
+{
+    DesktopWindow w;
+    w.windowID = popup.window;
+    w.frame = QRectF(popup.frame);
+    w.windowLayer = popupLayer + 1;
+    w.isOnScreen = true;
+    if (popup.processID != 0)
+        w.owningApplication = RunningApplication { QString(), QString(), popup.processID };
+    return w;
+}
+
+bool CaptureService::isProcessPopup(const ClickTap::OpenPopup& popup, qint32 processID) const
+{
+    if (processID == 0)
+        return false;
+    if (popup.processID != 0)
+        return popup.processID == processID;
+    // Without _NET_WM_PID: known to the tracking cache, which asks the server.
+    return processID == m_trackedTargetPID
+        && std::any_of(m_cachedTargetWindows.begin(), m_cachedTargetWindows.end(),
+            [&](const DesktopWindow& w) { return w.windowID == popup.window; });
+}
+
 Expected<CaptureService::CapturedFrame, CaptureError> CaptureService::captureScreenshot(
-    const DesktopWindow& window, std::optional<WindowID> clickedPopup)
+    const DesktopWindow& window, std::optional<WindowID> clickedPopup, const QList<ClickTap::OpenPopup>& pressPopups)
 {
     DesktopWindow target = window;
     QList<DesktopWindow> candidates;
+    // What a pop-up looked like at the press stands for it: it may have closed since.
+    QHash<WindowID, QImage> pressImages;
+    for (const auto& p : pressPopups) {
+        if (p.window != target.windowID && isProcessPopup(p, target.processID())) {
+            candidates.append(popupWindow(p));
+            pressImages.insert(p.window, p.image);
+        }
+    }
     if (auto content = m_source->snapshot()) {
         for (const auto& w : content->windows) {
             if (w.windowID == window.windowID)
@@ -110,7 +143,7 @@ Expected<CaptureService::CapturedFrame, CaptureError> CaptureService::captureScr
         }
         for (const auto& w : content->windows) {
             if (w.windowID != target.windowID && w.isOnScreen && w.windowLayer >= popupLayer && target.processID() != 0
-                && w.processID() == target.processID())
+                && w.processID() == target.processID() && !pressImages.contains(w.windowID))
                 candidates.append(w);
         }
     }
@@ -118,7 +151,9 @@ Expected<CaptureService::CapturedFrame, CaptureError> CaptureService::captureScr
     // Pop-ups first: a menu may close any moment.
     QList<std::pair<QPointF, QImage>> popupShots;
     for (const auto& p : popups) {
-        if (auto shot = m_grabber->captureWindow(p))
+        if (const auto kept = pressImages.constFind(p.windowID); kept != pressImages.cend())
+            popupShots.append({ p.frame.topLeft(), *kept });
+        else if (auto shot = m_grabber->captureWindow(p))
             popupShots.append({ p.frame.topLeft(), std::move(*shot) });
     }
     auto image = m_grabber->captureWindow(target);
@@ -165,12 +200,21 @@ QList<WindowID> CaptureService::ownWindowIDs()
     return own;
 }
 
-Expected<CaptureService::CapturedFrame, CaptureError> CaptureService::captureScreenshot(const DesktopScreen& display)
+Expected<CaptureService::CapturedFrame, CaptureError> CaptureService::captureScreenshot(
+    const DesktopScreen& display, const QList<ClickTap::OpenPopup>& pressPopups)
 {
     auto image = m_grabber->captureDisplay(display, ownWindowIDs());
     if (!image)
         return unexpected(image.error());
-    return CapturedFrame { std::move(*image), display.frame };
+    if (pressPopups.isEmpty())
+        return CapturedFrame { std::move(*image), display.frame };
+    // The pop-ups open at the press over the screen, bottom to top.
+    QImage composed = image->convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&composed);
+    for (qsizetype i = pressPopups.size(); i-- > 0;)
+        painter.drawImage(QPointF(pressPopups[i].frame.topLeft()) - display.frame.topLeft(), pressPopups[i].image);
+    painter.end();
+    return CapturedFrame { std::move(composed), display.frame };
 }
 
 std::optional<QImage> CaptureService::thumbnail(const DesktopWindow& window, double maxDimension)

@@ -2,6 +2,7 @@
 
 #include "base/Expected.h"
 #include "platform/CaptureBackend.h"
+#include "platform/ClickTap.h"
 #include "platform/DesktopSnapshot.h"
 
 #include <QImage>
@@ -54,11 +55,19 @@ public:
     // The window, looked up afresh by its id (the object passed in when the
     // look-up fails or no longer finds it), with its process's open pop-ups
     // drawn where they are when any lie on it, on one another or are
-    // `clickedPopup`.
+    // `clickedPopup`. Pop-ups open at the press are drawn as they looked then,
+    // also when they have closed since.
+    Expected<CapturedFrame, CaptureError> captureScreenshot(const DesktopWindow& window,
+        std::optional<WindowID> clickedPopup = std::nullopt, const QList<ClickTap::OpenPopup>& pressPopups = {});
+    // The whole display without this process's windows, with the pop-ups open
+    // at the press drawn over it as they looked then.
     Expected<CapturedFrame, CaptureError> captureScreenshot(
-        const DesktopWindow& window, std::optional<WindowID> clickedPopup = std::nullopt);
-    // The whole display without this process's windows.
-    Expected<CapturedFrame, CaptureError> captureScreenshot(const DesktopScreen& display);
+        const DesktopScreen& display, const QList<ClickTap::OpenPopup>& pressPopups = {});
+
+    // A pop-up open at a press as a listed window.
+    static DesktopWindow popupWindow(const ClickTap::OpenPopup& popup);
+    // Whether a pop-up open at a press belongs to the process.
+    bool isProcessPopup(const ClickTap::OpenPopup& popup, qint32 processID) const;
     // At most maxDimension pixels on the longer side, never enlarged; nothing
     // when the window has no area or cannot be captured.
     std::optional<QImage> thumbnail(const DesktopWindow& window, double maxDimension);

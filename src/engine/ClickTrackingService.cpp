@@ -37,7 +37,7 @@ Expected<void, ClickTrackingService::StartFailure> ClickTrackingService::start()
     std::unique_ptr<ClickTap> tap = m_factory ? m_factory() : nullptr;
     // Runs on the tap's thread: read, log, hand on, return.
     auto onPress = [this](const ClickTap::Press& press) {
-        const ClickEvent event { press.x, press.y, press.timestamp };
+        const ClickEvent event { press.x, press.y, press.timestamp, press.popups };
         qCInfo(lcClickTracking).noquote()
             << QString::asprintf("Click received at (%f, %f) type=%u", press.x, press.y, press.button);
         QMetaObject::invokeMethod(

@@ -26,6 +26,8 @@ public:
         double x = 0;
         double y = 0;
         QDateTime timestamp; // when the tap read the pointer position
+        // The pop-ups of other processes open at the press, topmost first.
+        QList<ClickTap::OpenPopup> popups {};
     };
     enum class StartFailure { InputMonitoringNotGranted };
     static QString startFailureMessage(StartFailure failure);

@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace zova {
 
 QString RecordingService::phaseName(Phase phase)
@@ -318,6 +320,7 @@ void RecordingService::resetRecording()
     m_startTime.invalidate();
     setClickTrackingActive(false);
     setTargetWindowClosed(false);
+    setStepFailure(std::nullopt);
 }
 
 void RecordingService::checkTargetWindow()
@@ -348,7 +351,10 @@ void RecordingService::handleClick(const ClickTrackingService::ClickEvent& event
     if (m_targetDisplay)
         inside = frameContains(m_targetDisplay->frame, point);
     else if (m_targetWindow)
-        inside = m_capture->pointIsInTrackedTarget(point);
+        inside = m_capture->pointIsInTrackedTarget(point)
+            || std::any_of(event.popups.begin(), event.popups.end(), [&](const ClickTap::OpenPopup& p) {
+                   return frameContains(QRectF(p.frame), point) && m_capture->isProcessPopup(p, m_targetProcessID);
+               });
     if (!inside) {
         setIgnoredClickCount(m_ignoredClickCount + 1);
         qCInfo(lcRecording, "Drop click outside target: point=(%f,%f)", event.x, event.y);
@@ -393,6 +399,7 @@ std::optional<StepCapturePipeline::Shot> RecordingService::shootStep(
 void RecordingService::failCapture(const QString& description)
 {
     setLastError(QStringLiteral("Step capture failed: ") + description);
+    setStepFailure(description);
     qCCritical(lcRecording, "Step capture FAILED: %s", qPrintable(description));
 }
 
@@ -416,6 +423,7 @@ void RecordingService::finishSave(StepCapturePipeline::Saved save)
         return;
     }
     const QUuid stepID = *added;
+    setStepFailure(std::nullopt);
     setStepCount(m_stepCount + 1);
     emit stepCaptured(stepID);
 
@@ -459,6 +467,10 @@ void RecordingService::setIgnoredClickCount(int v) { m_ignoredClickCount = v; }
 void RecordingService::setTargetWindowClosed(bool v)
 {
     setNotifying(this, m_targetWindowClosed, v, &RecordingService::targetWindowClosedChanged);
+}
+void RecordingService::setStepFailure(const std::optional<QString>& v)
+{
+    setNotifying(this, m_stepFailure, v, &RecordingService::stepFailureChanged);
 }
 
 } // namespace zova

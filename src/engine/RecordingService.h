@@ -94,6 +94,10 @@ public:
     // The window being recorded has been closed (or withdrawn) during the
     // recording; the recording goes on until it is stopped and keeps its steps.
     bool targetWindowClosed() const { return m_targetWindowClosed; }
+    // Why the last accepted click gave no step (a full disk, a capture that
+    // failed), until a later click gives one; none when a recording starts. The
+    // steps saved before stay.
+    const std::optional<QString>& stepFailure() const { return m_stepFailure; }
 
     const FinishedHandler& onFinished() const { return m_onFinished; }
     void setOnFinished(FinishedHandler handler);
@@ -135,6 +139,7 @@ signals:
     void permissionDeniedChanged();
     void clickTrackingActiveChanged();
     void targetWindowClosedChanged();
+    void stepFailureChanged();
     // A step was saved (its order is stepCount() - 1).
     void stepCaptured(const QUuid& stepID);
 
@@ -172,6 +177,7 @@ private:
     void setClickTrackingActive(bool active);
     void setIgnoredClickCount(int count);
     void setTargetWindowClosed(bool closed);
+    void setStepFailure(const std::optional<QString>& failure);
     void checkTargetWindow();
 
     std::unique_ptr<CaptureService> m_capture;
@@ -202,6 +208,7 @@ private:
     bool m_clickTrackingActive = false;
     int m_ignoredClickCount = 0;
     bool m_targetWindowClosed = false;
+    std::optional<QString> m_stepFailure;
     FinishedHandler m_onFinished;
     QPointer<Guide> m_appendTargetGuide;
 

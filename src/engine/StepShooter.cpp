@@ -5,6 +5,8 @@
 #include "engine/StepHotspot.h"
 #include "engine/VisionService.h"
 
+#include <algorithm>
+
 namespace zova {
 
 StepShooter::StepShooter(CaptureService& capture)
@@ -17,7 +19,30 @@ StepShooter::Click StepShooter::note(const ClickTrackingService::ClickEvent& eve
     Click click;
     click.event = event;
     const QPointF point = click.point();
+    // The pop-up that was topmost at the click when the press came.
+    const auto pressed = std::find_if(event.popups.begin(), event.popups.end(),
+        [&](const ClickTap::OpenPopup& p) { return frameContains(QRectF(p.frame), point); });
+    if (target.display) {
+        click.clickTimeRect = target.display->frame;
+        if (pressed != event.popups.end())
+            click.popup = pressed->window;
+        // The stacking at the click: the pop-ups open at the press over the windows.
+        QList<DesktopWindow> stack;
+        for (const auto& p : event.popups)
+            stack.append(CaptureService::popupWindow(p));
+        for (const auto& w : m_capture.windowsOnScreen()) {
+            if (std::none_of(event.popups.begin(), event.popups.end(),
+                    [&](const ClickTap::OpenPopup& p) { return p.window == w.windowID; }))
+                stack.append(w);
+        }
+        click.visibleArea = clickedWindowArea(stack, target.display->frame, point);
+        return click;
+    }
     if (target.window && target.processID != 0) {
+        if (pressed != event.popups.end() && m_capture.isProcessPopup(*pressed, target.processID)) {
+            click.popup = pressed->window;
+            return click;
+        }
         if (const auto popup = m_capture.popupUnderPoint(point, target.processID)) {
             click.popup = popup->windowID;
             return click;
@@ -25,10 +50,7 @@ StepShooter::Click StepShooter::note(const ClickTrackingService::ClickEvent& eve
     }
     if (target.processID != 0)
         click.hit = m_capture.windowUnderPoint(point, target.processID);
-    if (target.display) {
-        click.clickTimeRect = target.display->frame;
-        click.visibleArea = clickedWindowArea(m_capture.windowsOnScreen(), target.display->frame, point);
-    } else if (click.hit)
+    if (click.hit)
         click.clickTimeRect = click.hit->frame;
     else if (target.window)
         click.clickTimeRect = target.window->frame;
@@ -47,14 +69,15 @@ DesktopWindow StepShooter::refreshedWindow(const DesktopWindow& window) const
 std::optional<Expected<StepCapturePipeline::Shot, CaptureError>> StepShooter::take(
     const Click& click, const Target& now, QPointer<Guide> guide) const
 {
-    // A pop-up is shot over the recorded window; otherwise the window clicked.
+    // A pop-up is shot at once over the recorded window or screen, as it
+    // looked at the press; otherwise the window clicked, as it is now.
     const std::optional<DesktopWindow> window = click.popup ? now.window : click.hit ? click.hit : now.window;
-    const std::optional<DesktopScreen> display = click.popup ? std::nullopt : now.display;
+    const QList<ClickTap::OpenPopup> pressPopups = click.popup ? click.event.popups : QList<ClickTap::OpenPopup>();
     std::optional<Expected<CaptureService::CapturedFrame, CaptureError>> frame;
-    if (display)
-        frame = m_capture.captureScreenshot(*display);
+    if (now.display)
+        frame = m_capture.captureScreenshot(*now.display, pressPopups);
     else if (window)
-        frame = m_capture.captureScreenshot(refreshedWindow(*window), click.popup);
+        frame = m_capture.captureScreenshot(refreshedWindow(*window), click.popup, pressPopups);
     else
         return std::nullopt;
     if (!*frame)

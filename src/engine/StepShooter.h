@@ -33,8 +33,9 @@ public:
         std::optional<DesktopWindow> hit;
         // The target's rectangle at the click, which the hotspot is measured against.
         std::optional<QRectF> clickTimeRect;
-        // The target's open pop-up that was clicked: the shot is taken at once,
-        // since a menu closes as the click on its item ends.
+        // The open pop-up that was clicked (the target process's for a window
+        // target): the shot is taken at once, since a menu closes as the click
+        // on its item ends, and shows the pop-ups as they were at the press.
         std::optional<WindowID> popup;
         // What the window under the click showed of itself on the recorded
         // screen (global coordinates; screen targets).

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/DesktopSnapshot.h"
+
 #include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QRect>
 
 #include <cstdint>
 #include <functional>
@@ -12,11 +17,21 @@ namespace zova {
 // must only hand the press on.
 class ClickTap {
 public:
+    // A pop-up (menu, list, tooltip) of another process, open when a press came.
+    struct OpenPopup {
+        WindowID window = 0;
+        qint32 processID = 0; // 0 when unknown
+        QRect frame; // in root coordinates
+        QImage image; // as it looked at the press, `frame`'s size
+    };
     struct Press {
         double x = 0;
         double y = 0;
         unsigned button = 0;
         QDateTime timestamp; // wall clock when the position was read
+        // The pop-ups open at the press, topmost first. A menu closes as the
+        // click on its item ends, before anyone else could read its pixels.
+        QList<OpenPopup> popups {};
     };
     // The tap stopped listening by itself (lost connection); `code` says why.
     using PressHandler = std::function<void(const Press&)>;

@@ -27,6 +27,8 @@ public:
     virtual bool clickTrackingActive() const = 0;
     // The recorded window has closed during the recording.
     virtual bool targetWindowClosed() const { return false; }
+    // Why the last accepted click gave no step, until a later one gives one.
+    virtual std::optional<QString> stepFailure() const { return std::nullopt; }
 
     virtual QList<DesktopWindow> availableWindows() const = 0;
     virtual QList<DesktopScreen> availableDisplays() const = 0;
@@ -55,8 +57,8 @@ public:
 signals:
     // A list, the loading flag or the permission flag changed.
     void listingChanged();
-    // The phase, the clock, the step count, the tracking flag or the closed
-    // flag changed.
+    // The phase, the clock, the step count, the tracking flag, the closed flag
+    // or the step failure changed.
     void recordingChanged();
 };
 

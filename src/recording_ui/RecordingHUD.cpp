@@ -156,6 +156,16 @@ QString RecordingHUD::windowClosedToolTip(int stepCount)
         .arg(stepCount == 1 ? QString() : QStringLiteral("s"));
 }
 
+QString RecordingHUD::stepFailureLabel() { return QStringLiteral("Step not saved"); }
+
+QString RecordingHUD::stepFailureToolTip(const QString& reason, int stepCount)
+{
+    return QStringLiteral("The last click gave no step.\n%1\nThe %2 step%3 recorded before it are kept.")
+        .arg(reason)
+        .arg(stepCount)
+        .arg(stepCount == 1 ? QString() : QStringLiteral("s"));
+}
+
 QString RecordingHUD::timeText() const { return m_time->text(); }
 
 QString RecordingHUD::stepsText() const { return m_steps->text(); }
@@ -196,9 +206,14 @@ void RecordingHUD::sync()
     m_mark->setToolTip(dot ? QStringLiteral("Recording in progress") : trackingWarningToolTip());
     m_time->setText(timeLabel(m_recording->elapsed()));
     const bool closed = m_recording->targetWindowClosed();
-    m_steps->setText(closed ? windowClosedLabel() : stepsLabel(m_recording->stepCount(), tracking));
-    m_steps->setToolTip(closed ? windowClosedToolTip(m_recording->stepCount()) : QString());
-    if (tracking && !closed)
+    const std::optional<QString> failure = closed ? std::nullopt : m_recording->stepFailure();
+    const int count = m_recording->stepCount();
+    m_steps->setText(closed ? windowClosedLabel() : failure ? stepFailureLabel() : stepsLabel(count, tracking));
+    m_steps->setToolTip(closed ? windowClosedToolTip(count)
+            : failure          ? stepFailureToolTip(*failure, count)
+                               : QString());
+    m_steps->setAccessibleDescription(m_steps->text());
+    if (tracking && !closed && !failure)
         m_steps->setColor([] { return white(0.65); });
     else
         m_steps->setColor(ZOVAColor::amber);

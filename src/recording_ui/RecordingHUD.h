@@ -34,6 +34,8 @@ public:
     // Shown in place of the step count once the recorded window has closed.
     static QString windowClosedLabel();
     static QString windowClosedToolTip(int stepCount);
+    static QString stepFailureLabel();
+    static QString stepFailureToolTip(const QString& reason, int stepCount);
 
     QString timeText() const;
     QString stepsText() const;

@@ -10,9 +10,9 @@ RecordingServiceFeed::RecordingServiceFeed(RecordingService& service, WindowPrev
     for (auto signal : { &RecordingService::availableWindowsChanged, &RecordingService::availableDisplaysChanged,
              &RecordingService::isLoadingWindowsChanged, &RecordingService::permissionDeniedChanged })
         connect(&service, signal, this, &RecordingFeed::listingChanged);
-    for (auto signal :
-        { &RecordingService::phaseChanged, &RecordingService::elapsedChanged, &RecordingService::stepCountChanged,
-            &RecordingService::clickTrackingActiveChanged, &RecordingService::targetWindowClosedChanged })
+    for (auto signal : { &RecordingService::phaseChanged, &RecordingService::elapsedChanged,
+             &RecordingService::stepCountChanged, &RecordingService::clickTrackingActiveChanged,
+             &RecordingService::targetWindowClosedChanged, &RecordingService::stepFailureChanged })
         connect(&service, signal, this, &RecordingFeed::recordingChanged);
 }
 
@@ -37,6 +37,11 @@ int RecordingServiceFeed::stepCount() const { return m_service ? m_service->step
 bool RecordingServiceFeed::clickTrackingActive() const { return m_service && m_service->clickTrackingActive(); }
 
 bool RecordingServiceFeed::targetWindowClosed() const { return m_service && m_service->targetWindowClosed(); }
+
+std::optional<QString> RecordingServiceFeed::stepFailure() const
+{
+    return m_service ? m_service->stepFailure() : std::nullopt;
+}
 
 QList<DesktopWindow> RecordingServiceFeed::availableWindows() const
 {

@@ -22,6 +22,7 @@ public:
     int stepCount() const override;
     bool clickTrackingActive() const override;
     bool targetWindowClosed() const override;
+    std::optional<QString> stepFailure() const override;
     QList<DesktopWindow> availableWindows() const override;
     QList<DesktopScreen> availableDisplays() const override;
     bool isLoadingWindows() const override;

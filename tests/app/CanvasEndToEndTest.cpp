@@ -16,6 +16,8 @@
 
 #include <X11/keysym.h>
 
+#include <sys/stat.h>
+
 using namespace zova;
 
 namespace {
@@ -48,6 +50,30 @@ protected:
         key(XK_Return);
         ASSERT_TRUE(test::waitUntil([&] { return !widget("imageFileDialog"); }, 10000)) << "the dialog stayed";
     }
+    // The empty guide, then (created strictly later) the canvas guide of `steps`
+    // steps labelled "Open A", "Open B", …, each screenshot painted by `paint`.
+    void storeGuides(int steps, QSize size, const std::function<void(int index, QImage& shot)>& paint = {})
+    {
+        storeGuide(QStringLiteral("Empty guide"), 0, QSize());
+        ASSERT_FALSE(HasFatalFailure());
+        QThread::msleep(20);
+        storeGuide(QStringLiteral("Canvas Guide"), steps, size, [this, paint](int i, QImage& shot, Step& step) {
+            if (paint)
+                paint(i, shot);
+            step.setOcrLabel(QStringLiteral("Open ") + QChar('A' + i));
+            m_files.insert(step.ocrLabel().value_or(QString()), step.screenshotFilename());
+        });
+    }
+    // "Replace screenshot…" from the row's menu, with a file of the working folder.
+    void replaceFromRowMenu(const QString& label, const QString& fileName) const
+    {
+        rightClick(rowRect(label).center());
+        ASSERT_TRUE(waitForWidget("stepRowMenu")) << "no row menu";
+        QTest::qWait(200);
+        key(XK_Down);
+        key(XK_Return);
+        chooseInDialog(fileName);
+    }
     // The library shows the newest guide first: the canvas guide, then the empty one.
     void openGuide(const QString& title) const
     {
@@ -74,14 +100,8 @@ TEST_F(CanvasSession, DragDescribeAddAndReplaceSurviveARestart)
     QImage replacement(500, 500, QImage::Format_RGB32);
     replacement.fill(QColor(60, 120, 230));
     ASSERT_TRUE(replacement.save(m_images.filePath("replacement.png")));
-    storeGuide(QStringLiteral("Empty guide"), 0, QSize());
-    ASSERT_FALSE(HasFatalFailure());
-    QThread::msleep(20); // created strictly earlier than the canvas guide
-    storeGuide(QStringLiteral("Canvas Guide"), 3, QSize(1600, 1000), [this](int i, QImage& shot, Step& step) {
-        QPainter(&shot).fillRect(300, 250, 700, 140, QColor::fromHsv(i * 90, 200, 140));
-        step.setOcrLabel(QStringLiteral("Open ") + QChar('A' + i));
-        m_files.insert(step.ocrLabel().value_or(QString()), step.screenshotFilename());
-    });
+    storeGuides(3, QSize(1600, 1000),
+        [](int i, QImage& shot) { QPainter(&shot).fillRect(300, 250, 700, 140, QColor::fromHsv(i * 90, 200, 140)); });
     ASSERT_FALSE(HasFatalFailure());
     launchApp(m_images.path());
     ASSERT_FALSE(HasFatalFailure());
@@ -134,12 +154,7 @@ TEST_F(CanvasSession, DragDescribeAddAndReplaceSurviveARestart)
         << rowLabels().join(", ").toStdString();
 
     // Replace step 1's screenshot from its row's menu.
-    rightClick(rowRect("Open A").center());
-    ASSERT_TRUE(waitForWidget("stepRowMenu")) << "no row menu";
-    QTest::qWait(200);
-    key(XK_Down);
-    key(XK_Return);
-    chooseInDialog("replacement.png");
+    replaceFromRowMenu("Open A", "replacement.png");
     ASSERT_FALSE(HasFatalFailure());
     const QString replaced = QDir(screenshotsDir()).filePath(m_files["Open A"]);
     ASSERT_TRUE(test::waitUntil([&] { return !QFile::exists(replaced); }, 5000)) << "the old screenshot stayed";
@@ -190,6 +205,64 @@ TEST_F(CanvasSession, DragDescribeAddAndReplaceSurviveARestart)
     EXPECT_EQ(steps[0]->clickX(), 0.3) << "the replacement moved the hotspot";
     EXPECT_FALSE(QFile::exists(replaced));
     EXPECT_EQ(QDir(screenshotsDir()).entryList(QDir::Files).size(), 4) << "files left behind";
+}
+
+// A named pipe chosen as the new screenshot used to be read on the GUI thread,
+// which waited for a writer that never came: no repaint, no autosave.
+TEST_F(CanvasSession, ANamedPipeChosenAsScreenshotLeavesTheWindowWorking)
+{
+    ASSERT_TRUE(m_images.isValid());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(m_images.filePath("pipe.png")).constData(), 0600), 0);
+    storeGuides(2, QSize(800, 500));
+    ASSERT_FALSE(HasFatalFailure());
+    launchApp(m_images.path());
+    ASSERT_FALSE(HasFatalFailure());
+    openGuide("Canvas Guide");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitForRows({ "Open A", "Open B" })) << rowLabels().join(", ").toStdString();
+
+    replaceFromRowMenu("Open A", "pipe.png");
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The window still answers (the widget dump itself is written by the GUI
+    // thread): the add-step menu opens and closes again.
+    key(XK_n, { XK_Control_L, XK_Shift_L });
+    EXPECT_TRUE(waitForWidget("addStepMenu", {}, {}, 10000)) << "the window no longer answers";
+    key(XK_Escape);
+    EXPECT_TRUE(test::waitUntil([&] { return !widget("addStepMenu"); }, 10000)) << "the menu stayed";
+    EXPECT_FALSE(widget({}, "QMessageBox")) << "a pipe is refused without a word, as a file that is no image";
+    quitApp();
+
+    auto store = ModelContainer::open(storePath());
+    ASSERT_TRUE(store.hasValue());
+    for (Guide* g : store.value()->mainContext()->guides())
+        for (const Step* s : g->steps())
+            EXPECT_EQ(s->screenshotFilename(), m_files.value(s->ocrLabel().value_or(QString())));
+}
+
+// No hand-off of an earlier run needs its copy any more: they go at start-up,
+// and the folder becomes the user's alone.
+TEST_F(CanvasSession, ImageEditorCopiesOfAnEarlierRunGoAtStartUp)
+{
+    const QString pictures = m_home.filePath("pictures");
+    ASSERT_TRUE(test::writeFile(
+        m_home.filePath("config/user-dirs.dirs"), "XDG_PICTURES_DIR=\"" + QFile::encodeName(pictures) + "\"\n"));
+    const QString folder = pictures + "/Z.O.V.A";
+    const QString copy = folder + "/ZOVA_0F8E5B3C-1D2A-4C6B-9E7F-0A1B2C3D4E5F.png";
+    const QString own = folder + "/holiday.png";
+    for (const QString& file : { copy, own }) {
+        ASSERT_TRUE(test::writeFile(file, "png"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x7755)));
+    launchApp();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(test::waitUntil([&] { return !QFile::exists(copy); }, 10000)) << "the earlier copy stayed";
+    EXPECT_TRUE(QFile::exists(own)) << "a file that is no copy went";
+    EXPECT_EQ(test::modeOf(folder), 0700);
+    quitApp();
 }
 
 } // namespace

@@ -121,4 +121,85 @@ TEST_F(Session, CancelLeavesNoGuideAndNoScreenshot)
     EXPECT_EQ(screenshotCount(), 0);
 }
 
+// The store and its screenshots on a small file system of their own, which
+// fills up during a recording.
+class FullDiskSession : public Session {
+protected:
+    void SetUp() override
+    {
+        Session::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(QDir().mkpath(dataFolder()));
+        QProcess mount;
+        mount.start(QStringLiteral("mount"),
+            { "-t", "tmpfs", "-o", "size=32m,mode=0700", "zova-full-disk-test", dataFolder() });
+        if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+            GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root): "
+                         << mount.readAllStandardError().trimmed().toStdString();
+        m_mounted = true;
+    }
+    void TearDown() override
+    {
+        Session::TearDown();
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), { QStringLiteral("-l"), dataFolder() });
+    }
+    QString dataFolder() const { return m_home.filePath("data/ZOVA"); }
+    QString fillerPath() const { return dataFolder() + QStringLiteral("/filler"); }
+
+    // Writes until the file system takes no more.
+    bool fillTheDisk() const
+    {
+        QFile filler(fillerPath());
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        for (qint64 chunk : { qint64(1) << 20, qint64(4096), qint64(1) }) {
+            const QByteArray bytes(chunk, 'f');
+            while (filler.write(bytes) == chunk) { }
+        }
+        return true;
+    }
+    QString stepsLabel() const
+    {
+        const auto label = widget("stepsLabel");
+        return label ? label->text : QString();
+    }
+
+    bool m_mounted = false;
+};
+
+TEST_F(FullDiskSession, StepsSavedBeforeTheDiskFilledAreKeptAndTheControlPanelSaysSo)
+{
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    recordClicks(1);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(test::waitUntil([&] { return stepsLabel() == "1 step"; })) << stepsLabel().toStdString();
+    ASSERT_TRUE(fillTheDisk());
+
+    const Window target = clientWindow(m_target.processId(), targetTitle);
+    const QRect frame = frameOf(target);
+    click(frame.center());
+    ASSERT_TRUE(test::waitUntil([&] { return stepsLabel() == "Step not saved"; }, 10000))
+        << "the control panel says " << stepsLabel().toStdString();
+    EXPECT_EQ(screenshotCount(), 1);
+    clickWidget("stopButton", "zova::CircleButton");
+    EXPECT_TRUE(waitForWidget("guideEditor")) << "the guide was not opened";
+    EXPECT_EQ(settledWidgets("stepRow", 1).size(), 1) << "the editor does not show the one step";
+    quitApp();
+
+    ASSERT_TRUE(QFile::remove(fillerPath()));
+    auto store = ModelContainer::open(storePath());
+    ASSERT_TRUE(store.hasValue()) << store.error().description().toStdString();
+    const QList<Guide*> guides = store.value()->mainContext()->guides();
+    ASSERT_EQ(guides.size(), 1);
+    const QList<Step*> steps = guides.first()->orderedSteps();
+    ASSERT_EQ(steps.size(), 1);
+    EXPECT_EQ(QDir(screenshotsDir()).entryList(QDir::Files | QDir::Hidden),
+        QStringList { steps.first()->screenshotFilename() })
+        << "a half-written screenshot stayed";
+    EXPECT_FALSE(QImage(QDir(screenshotsDir()).filePath(steps.first()->screenshotFilename())).isNull());
+}
+
 } // namespace

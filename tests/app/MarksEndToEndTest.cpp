@@ -235,7 +235,8 @@ TEST_F(MarksSession, MarksDrawnAndCroppedReachEveryExportAtTheirNewPlaces)
     clickWidget("cropButton");
     ASSERT_TRUE(waitForWidget("cropOverlay")) << "no crop overlay";
     QTest::qWait(400);
-    const QRect overlay = widget("cropOverlay")->rect;
+    // The image fits the overlay less half a handle (7 px) on every side.
+    const QRect overlay = widget("cropOverlay")->rect.adjusted(7, 7, -7, -7);
     const double aspect = double(shotSize.width()) / shotSize.height();
     const QSizeF fit = aspect < double(overlay.width()) / overlay.height()
         ? QSizeF(aspect * overlay.height(), overlay.height())

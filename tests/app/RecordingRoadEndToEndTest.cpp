@@ -1,6 +1,7 @@
 // Drives the real application binary under Xvfb + openbox through recordings
 // of other programs: a classic X client without _NET_WM_PID (xcalc), a window
-// whose menu is clicked, and the entire screen on a coloured root background.
+// whose menu is clicked, a GTK 3 menu clicked quickly, and the entire screen on
+// a coloured root background.
 #include "model/Guide.h"
 #include "model/ModelContainer.h"
 #include "model/ModelContext.h"
@@ -83,12 +84,16 @@ protected:
             << "no screenshot for the click at " << p.x() << "," << p.y();
     }
 
-    // Stop, then the guide as stored.
-    QList<Step*> stopAndReadSteps(const QString& title)
+    // Stop, then the guide as stored; with `rowLabel`, once the editor lists a step so.
+    QList<Step*> stopAndReadSteps(const QString& title, const QString& rowLabel = {})
     {
         QTest::qWait(300);
         clickWidget("stopButton", "zova::CircleButton");
         EXPECT_TRUE(waitForWidget("guideEditor")) << "the guide was not opened";
+        if (!rowLabel.isEmpty()) {
+            EXPECT_TRUE(zova::test::waitUntil([&] { return rowLabels().contains(rowLabel); }, 15000))
+                << "no step named " << qPrintable(rowLabel) << " among " << qPrintable(rowLabels().join(", "));
+        }
         quitApp();
         auto opened = ModelContainer::open(storePath());
         if (!opened.hasValue()) {
@@ -136,6 +141,35 @@ protected:
         return numbers;
     }
 
+    struct OpenMenu {
+        QRect frame; // the target window's
+        QRect menu;
+    };
+    // With the target started: records its window titled `title` and opens its
+    // File menu with a click, the first step.
+    void recordAndOpenMenu(const QString& title, OpenMenu* open)
+    {
+        Window target = 0;
+        ASSERT_TRUE(
+            zova::test::waitUntil([&] { return (target = clientWindow(m_target.processId(), title)) != 0; }, 15000))
+            << "no window titled " << qPrintable(title);
+        const QList<int> menuTitle = targetLine("TITLE");
+        ASSERT_EQ(menuTitle.size(), 2);
+        launchApp();
+        ASSERT_FALSE(HasFatalFailure());
+        pickWindow(title, target);
+        ASSERT_FALSE(HasFatalFailure());
+        open->frame = frameOf(target);
+
+        m_targetOutput.clear();
+        clickAndWaitForShot(QPoint(menuTitle[0], menuTitle[1]));
+        ASSERT_FALSE(HasFatalFailure());
+        const QList<int> m = targetLine("MENU");
+        ASSERT_EQ(m.size(), 4) << "the menu did not open";
+        open->menu = QRect(m[0], m[1], m[2], m[3]);
+        ASSERT_GT(open->menu.bottom(), open->frame.bottom()) << "the menu hangs below the window";
+    }
+
     QProcess m_target;
     QString m_targetOutput;
     std::unique_ptr<ModelContainer> m_store;
@@ -181,23 +215,10 @@ TEST_F(Road, ClickOnAnOpenMenuMakesAStepThatShowsTheMenu)
     const QString title = QStringLiteral("Menu Target");
     m_target.start(qEnvironmentVariable("ZOVA_FLOW_TARGET"), { title, QStringLiteral("--menu") });
     ASSERT_TRUE(m_target.waitForStarted(5000));
-    ASSERT_TRUE(zova::test::waitUntil([&] { return clientWindow(m_target.processId(), title) != 0; }, 15000));
-    const QList<int> menuTitle = targetLine("TITLE");
-    ASSERT_EQ(menuTitle.size(), 2);
-    launchApp();
+    OpenMenu open;
+    recordAndOpenMenu(title, &open);
     ASSERT_FALSE(HasFatalFailure());
-    const Window target = clientWindow(m_target.processId(), title);
-    pickWindow(title, target);
-    ASSERT_FALSE(HasFatalFailure());
-    const QRect frame = frameOf(target);
-
-    m_targetOutput.clear();
-    clickAndWaitForShot(QPoint(menuTitle[0], menuTitle[1])); // opens File
-    ASSERT_FALSE(HasFatalFailure());
-    const QList<int> m = targetLine("MENU");
-    ASSERT_EQ(m.size(), 4) << "the menu did not open";
-    const QRect menu(m[0], m[1], m[2], m[3]);
-    ASSERT_GT(menu.bottom(), frame.bottom()) << "the menu hangs below the window";
+    const QRect frame = open.frame, menu = open.menu;
     const QList<int> share = targetLine("ITEM Share");
     const QList<int> close = targetLine("ITEM Close");
     ASSERT_EQ(share.size(), 2);
@@ -230,6 +251,54 @@ TEST_F(Road, ClickOnAnOpenMenuMakesAStepThatShowsTheMenu)
     const QPointF at = hotspotPixel(steps[1], itemShot) + QPointF(area.topLeft());
     EXPECT_NEAR(at.x(), share[0], 2);
     EXPECT_NEAR(at.y(), share[1], 2);
+}
+
+TEST_F(Road, AQuickClickOnAGtkMenuItemMakesAStepThatShowsAndNamesTheOpenMenu)
+{
+    const QString title = QStringLiteral("GTK Menu Target");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("GDK_BACKEND"), QStringLiteral("x11"));
+    m_target.setProcessEnvironment(env);
+    m_target.start(QStringLiteral("/usr/bin/python3"), { qEnvironmentVariable("ZOVA_GTK_MENU_TARGET"), title });
+    ASSERT_TRUE(m_target.waitForStarted(5000)) << "python3-gi and gir1.2-gtk-3.0 are needed";
+    OpenMenu open;
+    recordAndOpenMenu(title, &open);
+    ASSERT_FALSE(HasFatalFailure());
+    const QRect frame = open.frame, menu = open.menu;
+    const QList<int> item = targetLine("ITEM Export PDF");
+    ASSERT_EQ(item.size(), 2);
+    ASSERT_GT(item[1], frame.bottom()) << "the clicked item lies outside the window";
+    QTest::qWait(400); // the menu is in the click test's cache
+
+    // Press and release at once: GTK activates the item on the release and
+    // takes the menu down before anyone else could read it.
+    moveTo(QPoint(item[0], item[1]));
+    QThread::msleep(80);
+    XTestFakeButtonEvent(d(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(d(), 1, False, CurrentTime);
+    XSync(d(), False);
+    ASSERT_TRUE(
+        zova::test::waitUntil([&] { return targetLines().contains(QStringLiteral("ACTIVATED Export PDF")); }, 10000))
+        << "the item was not chosen";
+    ASSERT_TRUE(zova::test::waitUntil([&] { return screenshotCount() >= 2; }, 10000)) << "no step for the item";
+
+    const QString label = QStringLiteral("Click \u2018Export PDF\u2019");
+    const QList<Step*> steps = stopAndReadSteps(title, label);
+    ASSERT_EQ(steps.size(), 2);
+    const QImage image = shot(steps[1]);
+    const QRect area = frame.united(menu);
+    EXPECT_NEAR(image.width(), area.width(), 2) << "the step shows the window and the open menu";
+    EXPECT_NEAR(image.height(), area.height(), 2);
+    // The menu's light face below the window, beside the last item's text.
+    const QList<int> close = targetLine("ITEM Close");
+    ASSERT_EQ(close.size(), 2);
+    const QPoint closeInShot = QPoint(menu.right() - 8, close[1]) - area.topLeft();
+    EXPECT_GT(qGray(image.pixel(closeInShot)), 180) << "no menu where it was";
+    const QPointF at = hotspotPixel(steps[1], image) + QPointF(area.topLeft());
+    EXPECT_NEAR(at.x(), item[0], 2);
+    EXPECT_NEAR(at.y(), item[1], 2);
+    EXPECT_EQ(steps[1]->ocrLabel(), label) << "the step names the item";
 }
 
 TEST_F(Road, EntireScreenStepsShowTheRootBackground)

@@ -20,7 +20,8 @@ zova_test(app_canvas_end_to_end_test SOURCES ${ZOVA_TEST_DIR}/CanvasEndToEndTest
 add_dependencies(app_canvas_end_to_end_test zova)
 zova_test(app_recording_road_end_to_end_test SOURCES ${ZOVA_TEST_DIR}/RecordingRoadEndToEndTest.cpp
           LIBS zova::model zova::platform LABELS wm
-          ENV ZOVA_APP=$<TARGET_FILE:zova> ZOVA_FLOW_TARGET=$<TARGET_FILE:flow_target_window>)
+          ENV ZOVA_APP=$<TARGET_FILE:zova> ZOVA_FLOW_TARGET=$<TARGET_FILE:flow_target_window>
+              ZOVA_GTK_MENU_TARGET=${ZOVA_TEST_DIR}/gtk_menu_target.py)
 add_dependencies(app_recording_road_end_to_end_test zova flow_target_window)
 zova_test(app_marks_end_to_end_test SOURCES ${ZOVA_TEST_DIR}/MarksEndToEndTest.cpp LIBS zova::model zova::platform
           LABELS wm ENV ZOVA_APP=$<TARGET_FILE:zova>)

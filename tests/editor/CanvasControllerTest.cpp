@@ -1,7 +1,10 @@
 #include "EditorFixture.h"
 
 #include "editor/EditorController.h"
+#include "editor/files/StepImages.h"
+#include "model/ImageReading.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -386,6 +389,213 @@ TEST_F(CanvasControllerTest, ImageEditorDoesNothingWithoutAReadableScreenshot)
     EXPECT_TRUE(m_opened.isEmpty());
     EXPECT_FALSE(fileError());
     EXPECT_FALSE(QFileInfo::exists(m_handOff.path() + "/Z.O.V.A")) << "a file was written";
+}
+
+// A file that is no image changes nothing and says nothing; one too large to read
+// (or claiming to be, as a decompression bomb does) is refused and named.
+TEST_F(CanvasControllerTest, RefusedImagesSayWhyOnlyWhenTooLarge)
+{
+    ASSERT_TRUE(test::writeFile(m_picks.filePath("note.png"), "not an image"));
+    ASSERT_TRUE(test::writeFile(m_picks.filePath("bomb.png"), test::pngClaiming(QSize(100000, 100000))));
+    QImage wide(imageMaxSide + 1, 2, QImage::Format_RGB32);
+    wide.fill(Qt::darkRed);
+    ASSERT_TRUE(wide.save(m_picks.filePath("wide.png")));
+    const QString tooLarge = QStringLiteral("The image is larger than 16384 × 16384 pixels.");
+    struct Row {
+        const char* file;
+        step_images::Change change;
+        std::optional<QString> alert;
+    };
+    const QList<Row> rows = {
+        { "note.png", step_images::Change::Add, std::nullopt },
+        { "note.png", step_images::Change::Replace, std::nullopt },
+        { "bomb.png", step_images::Change::Add, "Couldn't add that image: " + tooLarge },
+        { "bomb.png", step_images::Change::Replace, "Couldn't replace the screenshot: " + tooLarge },
+        { "wide.png", step_images::Change::Add, "Couldn't add that image: " + tooLarge },
+    };
+    open({ 0 });
+    const QString old = steps()[0]->screenshotFilename();
+    const QStringList files = screenshotFiles();
+    for (const Row& row : rows) {
+        const std::string name = std::string(row.file) + (row.change == step_images::Change::Add ? " add" : " replace");
+        m_chosenPath = m_picks.filePath(QString::fromLatin1(row.file));
+        if (row.change == step_images::Change::Add)
+            m_controller->canvas().addStepFromImageFile();
+        else
+            m_controller->canvas().replaceScreenshot(steps()[0]->id());
+        finishFileReads();
+        EXPECT_EQ(fileError(), row.alert) << name;
+        m_controller->clearFileError();
+        EXPECT_EQ(steps().size(), 1) << name;
+        EXPECT_EQ(steps()[0]->screenshotFilename(), old) << name;
+        EXPECT_EQ(screenshotFiles(), files) << name;
+    }
+}
+
+// A write that fails (a full disk) reaches the user in the system's words and
+// leaves the guide, its files and the store as they were.
+TEST_F(CanvasControllerTest, WritesThatFailChangeNothing)
+{
+    QStringList removed;
+    hooks.files.save = [](const QImage&) -> Expected<QString, StorageError> {
+        return unexpected(StorageError { StorageError::Kind::WriteFailed, QStringLiteral("No space left on device") });
+    };
+    hooks.files.remove = [&removed](const QString& name) { removed << name; };
+    for (const step_images::Change change : { step_images::Change::Add, step_images::Change::Replace }) {
+        open({ 0, 1 });
+        const QStringList names = { steps()[0]->screenshotFilename(), steps()[1]->screenshotFilename() };
+        if (change == step_images::Change::Add)
+            m_controller->canvas().addStepFromImageFile();
+        else
+            m_controller->canvas().replaceScreenshot(steps()[1]->id());
+        finishFileReads();
+        ASSERT_TRUE(fileError());
+        EXPECT_EQ(*fileError(),
+            (change == step_images::Change::Add ? "Couldn't add that image: " : "Couldn't replace the screenshot: ")
+                + QStringLiteral("The screenshot could not be written: No space left on device"));
+        EXPECT_EQ(steps().size(), 2);
+        EXPECT_EQ((QStringList { steps()[0]->screenshotFilename(), steps()[1]->screenshotFilename() }), names);
+        EXPECT_TRUE(removed.isEmpty()) << removed.join(", ").toStdString();
+        EXPECT_FALSE(context()->hasChanges());
+        for (const QString& name : names)
+            EXPECT_TRUE(fileExists(name));
+    }
+}
+
+// Every file the editor reads, writes, removes or hands over is reached through
+// its hook, never through a folder of its own choosing.
+TEST_F(CanvasControllerTest, EveryFileOperationGoesThroughTheHook)
+{
+    QStringList calls;
+    const ScreenshotFiles folder = ScreenshotFiles::of(zova::test::storage());
+    hooks.files.load = [&calls, folder](const QString& name) {
+        calls << "load " + name;
+        return folder.load(name);
+    };
+    hooks.files.save = [&calls, folder](const QImage& image) {
+        auto saved = folder.save(image);
+        calls << "save " + (saved ? saved.value() : QString());
+        return saved;
+    };
+    hooks.files.remove = [&calls, folder](const QString& name) {
+        calls << "remove " + name;
+        folder.remove(name);
+    };
+    hooks.files.path = [&calls, folder](const QString& name) {
+        calls << "path " + name;
+        return folder.path(name);
+    };
+    open({ 0, 1 });
+    const auto newName = [&calls](const QString& verb) {
+        for (const QString& call : calls)
+            if (call.startsWith(verb + ' '))
+                return call.mid(verb.size() + 1);
+        return QString();
+    };
+
+    struct Row {
+        const char* name;
+        std::function<QStringList()> run; // the calls it must make
+    };
+    const QList<Row> rows = {
+        { "add",
+            [&] {
+                m_controller->canvas().addStepFromImageFile();
+                finishFileReads();
+                return QStringList { "save " + steps().last()->screenshotFilename() };
+            } },
+        { "replace",
+            [&] {
+                const QString old = steps()[0]->screenshotFilename();
+                m_controller->canvas().replaceScreenshot(steps()[0]->id());
+                finishFileReads();
+                return QStringList { "save " + steps()[0]->screenshotFilename(), "remove " + old };
+            } },
+        { "crop",
+            [&] {
+                const QString old = steps()[1]->screenshotFilename();
+                m_controller->canvas().applyCrop(steps()[1]->id(), QRectF(0, 0, 0.5, 0.5));
+                return QStringList { "load " + old, "save " + newName("save"), "remove " + old };
+            } },
+        { "image editor",
+            [&] {
+                m_controller->list().selectOnly(steps()[0]->id());
+                m_controller->canvas().editInImageEditor();
+                return QStringList { "path " + steps()[0]->screenshotFilename() };
+            } },
+        { "delete",
+            [&] {
+                const QString doomed = steps()[0]->screenshotFilename();
+                m_controller->list().performDelete({ steps()[0]->id() });
+                return QStringList { "remove " + doomed };
+            } },
+    };
+    for (const Row& row : rows) {
+        calls.clear();
+        const QStringList expected = row.run();
+        for (const QString& call : expected)
+            EXPECT_TRUE(calls.contains(call))
+                << row.name << ": no " << call.toStdString() << " in " << calls.join(", ").toStdString();
+        EXPECT_FALSE(fileError()) << row.name << ": " << fileError().value_or(QString()).toStdString();
+    }
+    EXPECT_EQ(m_opened.size(), 1);
+}
+
+// The copies show what blur marks hide: only the user may read them, and none
+// stays once its step is gone.
+TEST_F(CanvasControllerTest, ImageEditorCopiesAreTheUsersAloneAndGoWithTheirStep)
+{
+    const QString folder = m_handOff.path() + "/Z.O.V.A";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x7755))) << "an older, open folder";
+    open({ 0, 1 });
+    const QUuid first = steps()[0]->id(), second = steps()[1]->id();
+    for (const QUuid& id : { first, second, second }) {
+        m_controller->list().selectOnly(id);
+        m_controller->canvas().editInImageEditor();
+    }
+    ASSERT_EQ(m_opened.size(), 3);
+    EXPECT_EQ(test::modeOf(folder), 0700);
+    for (const QUrl& copy : m_opened)
+        EXPECT_EQ(test::modeOf(copy.toLocalFile()), 0600) << copy.toLocalFile().toStdString();
+
+    m_controller->list().performDelete({ second });
+    EXPECT_TRUE(QFile::exists(m_opened[0].toLocalFile())) << "the copy of a step that stays";
+    EXPECT_FALSE(QFile::exists(m_opened[1].toLocalFile()));
+    EXPECT_FALSE(QFile::exists(m_opened[2].toLocalFile()));
+}
+
+// At start-up no hand-off of an earlier run is running: its copies go, and only they.
+TEST(ImageEditorHandOffTest, EarlierRunsCopiesGoAtStartUp)
+{
+    QTemporaryDir home;
+    const QString folder = home.filePath("Z.O.V.A");
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    struct Row {
+        const char* name;
+        qint64 ageSeconds; // before the start
+        bool stays;
+    };
+    const QList<Row> rows = {
+        { "ZOVA_0F8E5B3C-1D2A-4C6B-9E7F-0A1B2C3D4E5F.png", 3600, false },
+        { "ZOVA_1F8E5B3C-1D2A-4C6B-9E7F-0A1B2C3D4E5F.png", 5, false },
+        // Written by this run's first hand-off while the sweep ran.
+        { "ZOVA_2F8E5B3C-1D2A-4C6B-9E7F-0A1B2C3D4E5F.png", -5, true },
+        { "ZOVA_edited.png", 3600, true },
+        { "holiday.png", 3600, true },
+    };
+    for (const Row& row : rows) {
+        const QString path = folder + '/' + QString::fromLatin1(row.name);
+        ASSERT_TRUE(test::writeFile(path, "png"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(start.addSecs(-row.ageSeconds), QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x7755)));
+    ImageEditorHandOff::removeEveryCopy(folder, start);
+    for (const Row& row : rows)
+        EXPECT_EQ(QFile::exists(folder + '/' + QString::fromLatin1(row.name)), row.stays) << row.name;
+    EXPECT_EQ(test::modeOf(folder), 0700);
 }
 
 } // namespace

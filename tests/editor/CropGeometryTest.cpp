@@ -39,6 +39,37 @@ TEST(CropGeometryTest, TheImageFitsWholeAndCentred)
         expectNear(fit(row.image, row.area), row.fitted, row.name);
 }
 
+// The overlay fills the canvas up to the window's right edge: a handle on the
+// image's border must not reach past the view, or its outer half is the window
+// manager's border.
+TEST(CropGeometryTest, EveryHandleOfTheWholeImageLiesInsideTheView)
+{
+    struct Row {
+        const char* name;
+        QSizeF image, view;
+    };
+    const QList<Row> rows = {
+        { "wide image: touches the left and right sides", { 1600, 400 }, { 900, 700 } },
+        { "tall image: touches the top and bottom", { 400, 1600 }, { 900, 700 } },
+        { "the view's own aspect: touches every side", { 900, 700 }, { 900, 700 } },
+    };
+    for (const Row& row : rows) {
+        const QRectF view(QPointF(), row.view);
+        const QRectF image = imageArea(row.image, row.view);
+        EXPECT_TRUE(view.contains(image)) << row.name;
+        const QRectF whole = viewRect(QRectF(0, 0, 1, 1), image);
+        for (Handle handle : handles) {
+            QRectF circle(0, 0, handleDiameter, handleDiameter);
+            circle.moveCenter(handlePosition(handle, whole));
+            EXPECT_TRUE(view.contains(circle)) << row.name << ", handle " << int(handle);
+        }
+    }
+    const QRectF wide = imageArea({ 1600, 400 }, { 900, 700 });
+    EXPECT_NEAR(wide.width() / wide.height(), 4.0, 1e-9) << "the image keeps its aspect";
+    EXPECT_NEAR(wide.center().x(), 450, 1e-9) << "and stays centred";
+    EXPECT_NEAR(wide.center().y(), 350, 1e-9);
+}
+
 TEST(CropGeometryTest, HandlesSitOnCornersAndEdgeMiddles)
 {
     const QRectF r(10, 20, 100, 60);

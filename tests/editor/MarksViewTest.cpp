@@ -299,7 +299,8 @@ TEST_F(MarksViewTest, CropOverlayMovesResizesAndAnswersItsKeys)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    EXPECT_EQ(overlay->imageRect(), QRectF(0, 100, 600, 300)) << "a wide image in a tall area: full width, centred";
+    // Half a handle from each side, so the handles stay inside.
+    EXPECT_EQ(overlay->imageRect(), QRectF(7, 103.5, 586, 293)) << "a wide image in a tall area: full width, centred";
     EXPECT_EQ(overlay->cropRect(), QRectF(0, 0, 1, 1));
     EXPECT_EQ(overlay->imageEditorButton(), nullptr) << "two buttons without the image editor";
     EXPECT_EQ(overlay->cancelButton()->toolTip(), QStringLiteral("Cancel crop (Esc)"));
@@ -316,16 +317,18 @@ TEST_F(MarksViewTest, CropOverlayMovesResizesAndAnswersItsKeys)
         }
         QTest::mouseRelease(overlay, Qt::LeftButton, {}, to);
     };
-    dragOn(QPoint(600 - 2, 250), QPoint(450 - 2, 250));
-    EXPECT_NEAR(overlay->cropRect().width(), 0.75, 1e-9);
+    // The right handle sits at x 593; pressed 5 to its right, still on its circle.
+    dragOn(QPoint(593 + 5, 250), QPoint(593 + 5 - 146, 250));
+    const double width = overlay->cropRect().width();
+    EXPECT_NEAR(width, 1 - 146.0 / 586, 1e-9);
     EXPECT_EQ(overlay->cropRect().x(), 0);
     // Moved by its inside far to the right: flush with the edge, size unchanged.
     dragOn(QPoint(200, 250), QPoint(900, 250));
-    EXPECT_NEAR(overlay->cropRect().x(), 0.25, 1e-9);
-    EXPECT_NEAR(overlay->cropRect().width(), 0.75, 1e-9);
+    EXPECT_NEAR(overlay->cropRect().x(), 1 - width, 1e-9);
+    EXPECT_NEAR(overlay->cropRect().width(), width, 1e-9);
     // A press on the dimmed outside moves nothing.
     dragOn(QPoint(20, 250), QPoint(100, 250));
-    EXPECT_NEAR(overlay->cropRect().x(), 0.25, 1e-9);
+    EXPECT_NEAR(overlay->cropRect().x(), 1 - width, 1e-9);
 
     QSignalSpy applied(overlay, &CropOverlayView::applied);
     QSignalSpy cancelled(overlay, &CropOverlayView::cancelled);

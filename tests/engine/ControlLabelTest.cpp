@@ -115,5 +115,50 @@ TEST(ControlLabel, KeepsTheWordsOfOneCaptionTogether)
     EXPECT_EQ(vision.recognizeStepLabel({ 30, 76 }, image), quoted(QStringLiteral("Coffee beans")));
 }
 
+// An open menu: items on the left, their shortcuts in a column on the right,
+// and a row of check boxes with their captions.
+QImage menuAndCheckBoxes(const Theme& theme)
+{
+    QImage image(420, 200, QImage::Format_RGB32);
+    image.fill(theme.window);
+    QPainter p(&image);
+    p.setFont(interfaceFont());
+    p.setPen(theme.text);
+    const QStringList items = { QStringLiteral("Open..."), QStringLiteral("Save"), QStringLiteral("Close") };
+    const QStringList keys = { QStringLiteral("Ctrl+O"), QStringLiteral("Ctrl+S"), QStringLiteral("Ctrl+W") };
+    for (int i = 0; i < 3; ++i) {
+        p.drawText(30, 30 + 26 * i, items[i]);
+        p.drawText(200, 30 + 26 * i, keys[i]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        const QRect box(30 + 180 * i, 150, 13, 13);
+        p.setPen(theme.frame);
+        p.setBrush(theme.face);
+        p.drawRect(box);
+        p.setPen(theme.text);
+        p.drawText(box.right() + 8, 161, i == 0 ? QStringLiteral("Gift wrap") : QStringLiteral("Express"));
+    }
+    return image;
+}
+
+class MenuAndCheckBoxTest : public ::testing::TestWithParam<Theme> { };
+
+TEST_P(MenuAndCheckBoxTest, NamesTheItemOfAShortcutAndTheCaptionOfABox)
+{
+    const QImage image = menuAndCheckBoxes(GetParam());
+    const VisionService vision;
+    const QList<QPair<QPointF, QString>> clicks
+        = { { { 220, 26 }, QStringLiteral("Open...") }, { { 215, 52 }, QStringLiteral("Save") },
+              { { 225, 78 }, QStringLiteral("Close") }, { { 60, 52 }, QStringLiteral("Save") },
+              { { 36, 156 }, QStringLiteral("Gift wrap") }, { { 216, 156 }, QStringLiteral("Express") } };
+    for (const auto& [click, caption] : clicks)
+        EXPECT_EQ(vision.recognizeStepLabel(click, image).value_or(QStringLiteral("no label")).toStdString(),
+            quoted(caption).toStdString())
+            << "click at " << click.x() << ", " << click.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, MenuAndCheckBoxTest, ::testing::Values(light, dark),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace zova

@@ -1,4 +1,5 @@
 #include "engine/LabelSet.h"
+#include "engine/NeighbourCaption.h"
 #include "engine/VisibleArea.h"
 #include "engine/VisionService.h"
 #include "engine/vision/LabelText.h"
@@ -6,8 +7,6 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QFont>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -137,19 +136,7 @@ TEST(LabelSets, AWindowCaptureShowsWhole)
 
 // A grey window whose blank face lies right beside a white window's button
 // caption: the screen a click on that face sees.
-QImage twoWindows()
-{
-    QImage screen(800, 300, QImage::Format_RGB32);
-    screen.fill(QColor(0x3c, 0x3c, 0x3c));
-    QPainter p(&screen);
-    p.fillRect(QRect(0, 0, 400, 300), Qt::white);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(16);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    p.drawText(QRect(300, 130, 90, 40), Qt::AlignCenter, QStringLiteral("Export"));
-    return screen;
-}
+QImage twoWindows() { return neighbourCaptionScreen(); }
 
 TEST(VisibleArea, TextOfAnotherWindowIsNotRead)
 {

@@ -1,5 +1,6 @@
 #include "CaptureFakes.h"
 #include "LogCapture.h"
+#include "NeighbourCaption.h"
 
 #include "engine/RecordingService.h"
 #include "engine/StepHotspot.h"
@@ -532,15 +533,12 @@ TEST_F(RecordingFixture, ClickOnAnOpenMenuIsShotAtOnceWithTheMenu)
 // and a menu of the grey window's over the white one.
 QImage twoWindowsScreen()
 {
-    QImage screen(1000, 800, QImage::Format_RGB32);
-    screen.fill(QColor(0x3c, 0x3c, 0x3c));
+    QImage screen = neighbourCaptionScreen(QSize(1000, 800));
     QPainter p(&screen);
-    p.fillRect(QRect(0, 0, 400, 300), Qt::white);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(16);
     p.setFont(font);
     p.setPen(Qt::black);
-    p.drawText(QRect(300, 130, 90, 40), Qt::AlignCenter, QStringLiteral("Export"));
     p.fillRect(QRect(100, 200, 120, 40), QColor(0xf0, 0xf0, 0xf0));
     p.drawText(QRect(100, 200, 120, 40), Qt::AlignCenter, QStringLiteral("Rename"));
     return screen;
@@ -585,6 +583,53 @@ TEST_F(RecordingFixture, AScreenStepIsNamedOnlyFromTheWindowClicked)
     click(200, 200);
     ASSERT_TRUE(test::waitUntil([&] { return labels.size() == 1; }));
     EXPECT_FALSE(labels[0].area);
+}
+
+TEST_F(RecordingFixture, AMenuThatClosesAsItsItemIsPressedIsShownAndNamedAsItWasAtThePress)
+{
+    // The target's menu hangs over the window's right edge; another process's
+    // tooltip lies on the window.
+    const DesktopWindow menu
+        = makeWindow(8, std::nullopt, QRectF(450, 150, 200, 250), targetPID, "Editor", "editor", 101);
+    const DesktopWindow tooltip = makeWindow(9, std::nullopt, QRectF(120, 120, 40, 20), 99, "Other", "other", 101);
+    fakes.screens->colours = { { menu.windowID, Qt::yellow }, { tooltip.windowID, Qt::green } };
+    struct Row {
+        const char* name;
+        bool screen;
+        QRectF area; // of the shot
+        QPoint menuPixel; // the menu's place in the shot
+        QRegion labelArea;
+    };
+    const Row rows[] = {
+        { "window", false, QRectF(100, 100, 550, 300), QPoint(500, 100), QRegion(350, 50, 200, 250) },
+        { "screen", true, displayFrame, QPoint(600, 200), QRegion(450, 150, 200, 250) },
+    };
+    for (const Row& row : rows) {
+        source->content.windows = { tooltip, menu, window };
+        labels.clear();
+        if (row.screen)
+            ASSERT_TRUE(service->startRecording(display()));
+        else
+            startOnWindow();
+        ASSERT_TRUE(
+            test::waitUntil([&] { return service->capture().cachedTargetWindows().size() == 2 || row.screen; }));
+        const int before = service->stepCount();
+
+        // Pressed through the tap; the menu has closed before the service hears of it.
+        fakes.clickTaps.press(QPointF(600, 200), 1);
+        source->content.windows = { window };
+        ASSERT_TRUE(test::waitUntil([&] { return service->stepCount() == before + 1; })) << row.name;
+        const Step* step = service->currentGuide()->orderedSteps().last();
+        EXPECT_DOUBLE_EQ(step->clickX(), (600 - row.area.x()) / row.area.width()) << row.name;
+        const QImage saved = zova::test::storage().loadScreenshot(step->screenshotFilename());
+        ASSERT_EQ(saved.size(), row.area.size().toSize()) << row.name;
+        EXPECT_EQ(saved.pixelColor(row.menuPixel), QColor(Qt::yellow)) << row.name << ": the menu where it was";
+        ASSERT_EQ(labels.size(), 1) << row.name;
+        EXPECT_EQ(labels[0].pixel, QPointF(row.menuPixel)) << row.name << ": read at the clicked item";
+        ASSERT_TRUE(labels[0].area) << row.name;
+        EXPECT_EQ(*labels[0].area, row.labelArea) << row.name << ": and only in the menu";
+        service->cancelRecording();
+    }
 }
 
 TEST_F(RecordingFixture, RefreshWindowsFillsListsOrReportsFailure)
@@ -861,6 +906,7 @@ TEST_P(CaptureFailures, NoStepNoFileNoCountAndNoGap)
 {
     const auto c = GetParam();
     LogCapture log("zova.engine.recording");
+    QSignalSpy failureChanges(service.get(), &RecordingService::stepFailureChanged);
     ASSERT_TRUE(service->startRecording(display()));
     grabber->fail = c.grabberFails;
     grabber->nullImage = c.nullImage;
@@ -873,6 +919,9 @@ TEST_P(CaptureFailures, NoStepNoFileNoCountAndNoGap)
     }
     EXPECT_TRUE(service->lastError()->startsWith(QStringLiteral("Step capture failed: ") + c.error))
         << service->lastError()->toStdString();
+    // The control panel says so until a later click gives a step.
+    ASSERT_TRUE(service->stepFailure());
+    EXPECT_TRUE(service->stepFailure()->startsWith(c.error)) << service->stepFailure()->toStdString();
     EXPECT_FALSE(log.lines().filter("Step capture FAILED: ").isEmpty());
     EXPECT_EQ(service->stepCount(), 0);
     EXPECT_TRUE(service->currentGuide()->steps().isEmpty());
@@ -884,6 +933,8 @@ TEST_P(CaptureFailures, NoStepNoFileNoCountAndNoGap)
     click(10, 10);
     ASSERT_TRUE(test::waitUntil([&] { return service->stepCount() == 1; }));
     EXPECT_EQ(service->currentGuide()->orderedSteps().first()->order(), 0);
+    EXPECT_FALSE(service->stepFailure());
+    EXPECT_EQ(failureChanges.count(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Recording, CaptureFailures,

@@ -324,42 +324,89 @@ TEST_F(StoreFixture, StepOfRemovedGuideIsRefused)
     EXPECT_EQ(scalar(path(), "SELECT count(*) FROM Step"), 0);
 }
 
+namespace {
+
+// A store file this version must not open: how to make it, and why it is refused.
 struct BadFileCase {
     const char* name;
-    QByteArray contents;
+    std::function<void(const QString& path)> make;
     StoreError::Code code;
+    const char* description; // how the fatal message goes on
 };
 
-class BadStoreFile : public StoreFixture, public ::testing::WithParamInterface<BadFileCase> { };
+void writeBytes(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(zova::test::writeFile(path, bytes)); }
+
+void runSql(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// A store of this version with a guide of many steps, spread over many pages.
+void writeFullStore(const QString& path)
+{
+    auto opened = ModelContainer::open(path);
+    ASSERT_TRUE(opened.hasValue());
+    auto* guide = new Guide(QStringLiteral("kept"));
+    opened.value()->mainContext()->insert(guide);
+    for (int i = 0; i < 60; ++i) {
+        auto* step = new Step(i, QStringLiteral("%1.png").arg(i));
+        step->setUserDescription(QString(1000, QChar('a' + i % 26)));
+        step->setGuide(guide);
+    }
+    ASSERT_TRUE(opened.value()->mainContext()->save());
+}
+
+const QList<BadFileCase> badFiles = {
+    { "garbage", [](const QString& path) { writeBytes(path, QByteArray(4096, 'x')); }, StoreError::Code::NotADatabase,
+        "The store file is not a database." },
+    { "note", [](const QString& path) { writeBytes(path, "this is not a database, it is a note\n"); },
+        StoreError::Code::NotADatabase, "The store file is not a database." },
+    { "truncated",
+        [](const QString& path) {
+            writeFullStore(path);
+            const QByteArray whole = zova::test::readFile(path);
+            ASSERT_GT(whole.size(), 8 * 4096);
+            writeBytes(path, whole.left(whole.size() / 2));
+        },
+        StoreError::Code::NotADatabase, "The store file is not a database. (database disk image is malformed)" },
+    { "newer",
+        [](const QString& path) {
+            writeFullStore(path);
+            runSql(path, "PRAGMA user_version = 10100");
+        },
+        StoreError::Code::UnsupportedVersion, "The store file has an unsupported schema version. (version 10100)" },
+    { "foreign", [](const QString& path) { runSql(path, "CREATE TABLE notes(x); INSERT INTO notes VALUES (1);"); },
+        StoreError::Code::ForeignFile, "The store file belongs to another application." },
+};
+
+} // namespace
+
+class BadStoreFile : public StoreFixture, public ::testing::WithParamInterface<BadFileCase> {
+protected:
+    void SetUp() override
+    {
+        GetParam().make(path());
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_FALSE(QFile::exists(path() + "-wal"));
+        m_contents = zova::test::readFile(path());
+    }
+    QByteArray m_contents;
+};
 
 TEST_P(BadStoreFile, IsRefusedAndLeftUntouched)
 {
-    QByteArray contents = GetParam().contents;
-    if (contents == "foreign") {
-        sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(path()).constData(), &db);
-        sqlite3_exec(db, "CREATE TABLE notes(x); INSERT INTO notes VALUES (1);", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        contents = zova::test::readFile(path());
-    } else {
-        ASSERT_TRUE(zova::test::writeFile(path(), contents));
-    }
     const auto opened = ModelContainer::open(path());
     ASSERT_FALSE(opened.hasValue());
-    EXPECT_EQ(opened.error().code, GetParam().code);
-    EXPECT_EQ(zova::test::readFile(path()), contents);
+    EXPECT_EQ(opened.error().code, GetParam().code) << opened.error().description().toStdString();
+    EXPECT_EQ(zova::test::readFile(path()), m_contents);
     EXPECT_FALSE(QFile::exists(path() + "-wal"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadStoreFile,
-    ::testing::Values(BadFileCase { "garbage", QByteArray(4096, 'x'), StoreError::Code::NotADatabase },
-        BadFileCase { "foreignDatabase", "foreign", StoreError::Code::ForeignFile }),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(StoreFixture, ApplicationExitsWithFatalMessageOnGarbageStore)
+TEST_P(BadStoreFile, StopsTheApplicationWithTheFatalMessage)
 {
-    const QByteArray garbage("this is not a database, it is a note\n");
-    ASSERT_TRUE(zova::test::writeFile(path(), garbage));
     QProcess app;
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("ZOVA_STORE_PATH", path());
@@ -368,10 +415,15 @@ TEST_F(StoreFixture, ApplicationExitsWithFatalMessageOnGarbageStore)
     app.start(QStringLiteral(ZOVA_BINARY), {});
     ASSERT_TRUE(app.waitForFinished(30000));
     EXPECT_NE(app.exitCode(), 0);
-    EXPECT_TRUE(
-        app.readAllStandardError().startsWith("Could not create ModelContainer: The store file is not a database."));
-    EXPECT_EQ(zova::test::readFile(path()), garbage);
+    const QByteArray err = app.readAllStandardError();
+    EXPECT_TRUE(err.startsWith(QByteArray("Could not create ModelContainer: ") + GetParam().description))
+        << err.constData();
+    EXPECT_EQ(zova::test::readFile(path()), m_contents);
+    EXPECT_FALSE(QFile::exists(path() + "-wal"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadStoreFile, ::testing::ValuesIn(badFiles), [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreFixture, SavedGuideSurvivesSigkillRightAfterSave)
 {

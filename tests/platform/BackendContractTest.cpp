@@ -54,6 +54,25 @@ public:
         m_fakes.windows->content.windows.removeIf([id](const DesktopWindow& w) { return w.windowID == id; });
     }
     void press(QPoint at, unsigned button) { m_fakes.clickTaps.press(QPointF(at), button); }
+    // An override-redirect pop-up of the client's, filled with `colour`.
+    WindowID createPopup(QRect geometry, QColor colour)
+    {
+        DesktopWindow w;
+        w.windowID = ++m_lastID;
+        w.frame = QRectF(geometry);
+        w.isOnScreen = true;
+        w.windowLayer = 101;
+        w.owningApplication = RunningApplication { QStringLiteral("ZovaHelper"), QStringLiteral("zova-helper"), 4242 };
+        m_fakes.windows->content.windows.prepend(w);
+        m_fakes.screens->colours.insert(w.windowID, colour);
+        return w.windowID;
+    }
+    // A left click on the pop-up that closes it as soon as the button is down.
+    void pressAndClose(QPoint at, WindowID popup)
+    {
+        press(at, 1);
+        destroy(popup);
+    }
 
 private:
     FakeBackends m_fakes;
@@ -82,6 +101,26 @@ public:
         XTestFakeMotionEvent(d, -1, at.x(), at.y(), CurrentTime);
         XTestFakeButtonEvent(d, button, True, CurrentTime);
         XTestFakeButtonEvent(d, button, False, CurrentTime);
+        XSync(d, False);
+    }
+    WindowID createPopup(QRect geometry, QColor colour)
+    {
+        return m_helper.create(QStringLiteral("%1 %2 %3 %4 %5 override")
+                                   .arg(geometry.x())
+                                   .arg(geometry.y())
+                                   .arg(geometry.width())
+                                   .arg(geometry.height())
+                                   .arg(colour.name().mid(1)));
+    }
+    // The server takes the press, the unmap and the release in this order, as
+    // from a menu that closes the moment its item is clicked.
+    void pressAndClose(QPoint at, WindowID popup)
+    {
+        Display* d = m_xtest.get();
+        XTestFakeMotionEvent(d, -1, at.x(), at.y(), CurrentTime);
+        XTestFakeButtonEvent(d, 1, True, CurrentTime);
+        XUnmapWindow(d, popup);
+        XTestFakeButtonEvent(d, 1, False, CurrentTime);
         XSync(d, False);
     }
 
@@ -257,6 +296,46 @@ TYPED_TEST(BackendContract, TapHearsLeftAndRightPressesWhereTheyHappenUntilStopp
     this->session.press(QPoint(700, 700), 1);
     test::waitUntil([] { return false; }, 150);
     EXPECT_EQ(heard.count(), 3u) << "nothing is heard once stopped";
+}
+
+TYPED_TEST(BackendContract, APressCarriesThePopUpsOpenAtItAsTheyLookedEvenWhenOneClosesAtOnce)
+{
+    const QColor yellow(0xe0, 0xc0, 0x20);
+    const QRect geometry(700, 300, 160, 120);
+    const WindowID popup = this->session.createPopup(geometry, yellow);
+    ASSERT_TRUE(test::waitUntil([&] { return this->onScreen(popup); }));
+    std::unique_ptr<ClickTap> tap = this->backends.clickTaps();
+    ASSERT_TRUE(tap);
+    Heard heard;
+    ASSERT_TRUE(tap->start(heard.handler(), [](quint32) {}));
+
+    // A press elsewhere while the pop-up is open: the tap hears in order, so it
+    // has seen the pop-up by then.
+    this->session.press(QPoint(100, 100), 1);
+    ASSERT_TRUE(test::waitUntil([&] { return heard.count() == 1; }));
+    auto find = [&](const ClickTap::Press& press) -> std::optional<ClickTap::OpenPopup> {
+        for (const auto& p : press.popups) {
+            if (p.window == popup)
+                return p;
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(find(heard.presses()[0])) << "an open pop-up comes with every press";
+
+    this->session.pressAndClose(geometry.center(), popup);
+    ASSERT_TRUE(test::waitUntil([&] { return heard.count() == 2; }));
+    const auto copy = find(heard.presses()[1]);
+    ASSERT_TRUE(copy) << "the pop-up was open at the press";
+    EXPECT_EQ(copy->frame, geometry);
+    EXPECT_EQ(copy->processID, this->session.clientPID());
+    ASSERT_EQ(copy->image.size(), geometry.size());
+    EXPECT_EQ(copy->image.pixelColor(80, 60), yellow) << "as it looked at the press";
+
+    ASSERT_TRUE(test::waitUntil([&] { return !this->onScreen(popup); }));
+    this->session.press(QPoint(120, 120), 1);
+    ASSERT_TRUE(test::waitUntil([&] { return heard.count() == 3; }));
+    EXPECT_FALSE(find(heard.presses()[2])) << "a closed pop-up no longer";
+    tap->stop();
 }
 
 // The previews' back ends are made and used on a thread of their own.

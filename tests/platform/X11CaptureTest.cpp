@@ -306,6 +306,16 @@ TEST_F(X11Capture, WindowUnderPointIsTheTopmostAndPopUpsCountAsTarget)
     const DesktopWindow menuWindow = listed(menu, helper.pid());
     listed(tooltip, helper.pid());
     EXPECT_GT(menuWindow.windowLayer, 0);
+    // The window manager's title bar lies above a decorated window; an
+    // undecorated one and a pop-up have none.
+    const quint32 titled = helper.create(QStringLiteral("900 500 300 200 00ff00 title=Titled decorated"));
+    ASSERT_TRUE(test::waitUntil([&] { return listed(titled, helper.pid()).decoration.top() > 0; }))
+        << "the title bar is listed once the window manager has framed the window";
+    const DesktopWindow titledWindow = listed(titled, helper.pid());
+    EXPECT_TRUE(titledWindow.outerFrame().contains(titledWindow.frame));
+    EXPECT_EQ(frontWindow.decoration, QMarginsF());
+    EXPECT_EQ(menuWindow.decoration, QMarginsF());
+    helper.destroy(titled);
 
     const QPointF overlap = frontWindow.frame.topLeft() + QPointF(20, 20);
     ASSERT_TRUE(frameContains(backWindow.frame, overlap));

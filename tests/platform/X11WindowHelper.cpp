@@ -1,7 +1,7 @@
 // A separate client that owns test windows, so they carry a pid other than the
 // test's. Reads one command per line on stdin and answers one line on stdout:
 //   create X Y W H RRGGBB [title=T] [class=instance.Class (split at the last dot)] [type=NAME] [nopid]
-//          [skiptaskbar] [override] [iconic]
+//          [skiptaskbar] [override] [iconic] [decorated]  (else without title bar and borders)
 //          [icon=RRGGBB:SIZE[,SIZE...]]  _NET_WM_ICON, one square of that colour per size
 //          [pixmapicon=RRGGBB:SIZE]      WM_HINTS icon pixmap, masked to its left half
 //          [leadericon=RRGGBB:SIZE]      _NET_WM_ICON on an unmapped group leader only
@@ -111,7 +111,8 @@ std::string create(std::istringstream& in)
     if (!in || w == 0 || h == 0)
         return "error bad geometry";
     std::string title;
-    bool hasTitle = false, noPid = false, skipTaskbar = false, overrideRedirect = false, iconic = false;
+    bool hasTitle = false, noPid = false, skipTaskbar = false, overrideRedirect = false, iconic = false,
+         decorated = false;
     std::string cls = "zova-helper.ZovaHelper", type;
     IconSpec icon, pixmapIcon, leaderIcon;
     for (std::string token; in >> token;) {
@@ -130,6 +131,8 @@ std::string create(std::istringstream& in)
             overrideRedirect = true;
         } else if (token == "iconic") {
             iconic = true;
+        } else if (token == "decorated") {
+            decorated = true;
         } else if (token.rfind("icon=", 0) == 0) {
             if (!parseIcon(token.substr(5), icon))
                 return "error bad icon " + token;
@@ -168,7 +171,7 @@ std::string create(std::istringstream& in)
         setAtoms(win, "_NET_WM_WINDOW_TYPE", type.c_str());
     if (skipTaskbar)
         setAtoms(win, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR");
-    // Placed where asked and without decorations.
+    // Placed where asked, without decorations unless asked for them.
     XSizeHints size {};
     size.flags = USPosition | USSize | PPosition | PSize;
     size.x = x;
@@ -177,8 +180,10 @@ std::string create(std::istringstream& in)
     size.height = int(h);
     XSetWMNormalHints(g_display, win, &size);
     const long motif[5] = { 2, 0, 0, 0, 0 };
-    XChangeProperty(g_display, win, atom("_MOTIF_WM_HINTS"), atom("_MOTIF_WM_HINTS"), 32, PropModeReplace,
-        reinterpret_cast<const unsigned char*>(motif), 5);
+    if (!decorated) {
+        XChangeProperty(g_display, win, atom("_MOTIF_WM_HINTS"), atom("_MOTIF_WM_HINTS"), 32, PropModeReplace,
+            reinterpret_cast<const unsigned char*>(motif), 5);
+    }
     XWMHints wmHints {};
     if (!icon.sizes.empty())
         setNetWmIcon(win, icon);

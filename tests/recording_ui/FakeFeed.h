@@ -15,6 +15,7 @@ public:
     int steps = 0;
     bool tracking = true;
     bool closed = false;
+    std::optional<QString> failure;
     QList<zova::DesktopWindow> windows;
     QList<zova::DesktopScreen> displays;
     bool loading = false;
@@ -49,6 +50,7 @@ public:
     int stepCount() const override { return steps; }
     bool clickTrackingActive() const override { return tracking; }
     bool targetWindowClosed() const override { return closed; }
+    std::optional<QString> stepFailure() const override { return failure; }
     QList<zova::DesktopWindow> availableWindows() const override { return windows; }
     QList<zova::DesktopScreen> availableDisplays() const override { return displays; }
     bool isLoadingWindows() const override { return loading; }

@@ -97,6 +97,31 @@ TEST(RecordingHUD, ClosedWindowIsSaidInPlaceOfTheCount)
     EXPECT_TRUE(hud.stopButton()->isEnabled()) << "the recording can still be stopped";
 }
 
+// A click that gave no step (the disk is full) is said until a later click gives one.
+TEST(RecordingHUD, AClickThatGaveNoStepIsSaidUntilOneDoes)
+{
+    FakeFeed feed;
+    feed.setRecording(Phase::Armed, 5, 3, true);
+    RecordingHUD hud(feed, {}, {}, false);
+    auto* label = hud.findChild<QWidget*>(QStringLiteral("stepsLabel"));
+    feed.failure = QStringLiteral("The screenshot could not be written: No space left on device");
+    feed.setRecording(Phase::Armed, 6, 3, true);
+    EXPECT_EQ(hud.stepsText(), "Step not saved");
+    EXPECT_EQ(hud.stepsColor(), ZOVAColor::amber());
+    EXPECT_EQ(label->toolTip(),
+        "The last click gave no step.\nThe screenshot could not be written: No space left on device\n"
+        "The 3 steps recorded before it are kept.");
+    EXPECT_EQ(label->accessibleDescription(), "Step not saved");
+    feed.closed = true;
+    feed.setRecording(Phase::Armed, 7, 3, true);
+    EXPECT_EQ(hud.stepsText(), "Window closed") << "a closed window says more";
+    feed.closed = false;
+    feed.failure.reset();
+    feed.setRecording(Phase::Armed, 8, 4, true);
+    EXPECT_EQ(hud.stepsText(), "4 steps");
+    EXPECT_EQ(label->toolTip(), QString());
+}
+
 TEST(RecordingHUD, StopShadowReachesPastTheButtonSquare)
 {
     FakeFeed feed;

@@ -127,9 +127,17 @@ private:
 };
 
 // The presses a test makes, heard by every tap made by `factory()` that listens;
-// only buttons 1 and 3 are handed on, as the X11 tap does.
+// only buttons 1 and 3 are handed on, as the X11 tap does. Given a session, each
+// press carries the pop-ups (windows of layer 100 or more) on screen at the
+// press, filled as the session's grabber fills them.
 class FakeClickTaps final {
 public:
+    FakeClickTaps() = default;
+    FakeClickTaps(std::shared_ptr<FakeWindowSource> windows, std::shared_ptr<FakeScreenGrabber> screens)
+        : m_windows(std::move(windows))
+        , m_screens(std::move(screens))
+    {
+    }
     zova::ClickTapFactory factory()
     {
         return [state = m_state] { return std::make_unique<Tap>(state); };
@@ -139,7 +147,16 @@ public:
     {
         if (button != 1 && button != 3)
             return;
-        const zova::ClickTap::Press press { at.x(), at.y(), button, QDateTime::currentDateTime() };
+        zova::ClickTap::Press press { at.x(), at.y(), button, QDateTime::currentDateTime() };
+        if (m_windows && m_screens) {
+            for (const auto& w : m_windows->content.windows) {
+                if (!w.isOnScreen || w.windowLayer < 100)
+                    continue;
+                QImage image(w.frame.size().toSize(), QImage::Format_RGB32);
+                image.fill(m_screens->colours.value(w.windowID, Qt::red));
+                press.popups.append({ w.windowID, w.processID(), w.frame.toRect(), image });
+            }
+        }
         const auto listening = m_state->listening;
         for (Tap* tap : listening)
             tap->m_onPress(press);
@@ -209,6 +226,8 @@ private:
     };
 
     std::shared_ptr<State> m_state = std::make_shared<State>();
+    std::shared_ptr<FakeWindowSource> m_windows;
+    std::shared_ptr<FakeScreenGrabber> m_screens;
 };
 
 // Answers `answer`, probed again only when asked fresh (or never probed).
@@ -266,7 +285,7 @@ private:
 struct FakeBackends {
     std::shared_ptr<FakeWindowSource> windows = std::make_shared<FakeWindowSource>();
     std::shared_ptr<FakeScreenGrabber> screens = std::make_shared<FakeScreenGrabber>();
-    FakeClickTaps clickTaps;
+    FakeClickTaps clickTaps { windows, screens };
     std::shared_ptr<FakeWindowOperations> windowOperations = std::make_shared<FakeWindowOperations>(windows);
     std::shared_ptr<FakeCapabilityProbe> capabilities = std::make_shared<FakeCapabilityProbe>();
     std::shared_ptr<FakeCompositingCheck> compositing = std::make_shared<FakeCompositingCheck>();

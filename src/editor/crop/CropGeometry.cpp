@@ -18,6 +18,13 @@ QRectF fit(QSizeF imageSize, QSizeF area)
     return { (W - fitW) / 2, (H - fitH) / 2, fitW, fitH };
 }
 
+QRectF imageArea(QSizeF imageSize, QSizeF view)
+{
+    const double margin = handleDiameter / 2;
+    const QSizeF inner(std::max(view.width() - 2 * margin, 0.0), std::max(view.height() - 2 * margin, 0.0));
+    return fit(imageSize, inner).translated(margin, margin);
+}
+
 QRectF viewRect(const QRectF& crop, const QRectF& image)
 {
     return { image.left() + crop.x() * image.width(), image.top() + crop.y() * image.height(),

@@ -24,6 +24,10 @@ inline constexpr std::array<Handle, 8> handles = { Handle::TopLeft, Handle::Top,
 
 // The image of `imageSize` scaled to fit `area` whole, centred in it.
 QRectF fit(QSizeF imageSize, QSizeF area);
+// Where the overlay shows the image: fitted into the view less half a handle on
+// every side, so that a handle on the image's border lies wholly inside the view
+// (a handle half outside it would hand its outer half to the window manager).
+QRectF imageArea(QSizeF imageSize, QSizeF view);
 // The crop (fractions) in view units over an image shown at `image`.
 QRectF viewRect(const QRectF& crop, const QRectF& image);
 // Where a drag inside the rectangle moves it from: the rectangle less the inset

@@ -86,7 +86,7 @@ CropOverlayView::CropOverlayView(const QImage& image, bool offerImageEditor, QWi
 QRectF CropOverlayView::imageRect() const
 {
     const QSizeF imageSize = m_image.deviceIndependentSize();
-    return crop_geometry::fit(imageSize, QSizeF(size()));
+    return crop_geometry::imageArea(imageSize, QSizeF(size()));
 }
 
 QRectF CropOverlayView::viewCropRect() const { return crop_geometry::viewRect(m_crop, imageRect()); }

@@ -4,6 +4,7 @@
 #include "engine/vision/ControlFrames.h"
 #include "engine/vision/LabelText.h"
 #include "engine/vision/LineCuts.h"
+#include "engine/vision/MenuShortcuts.h"
 #include "engine/vision/NearestTextBox.h"
 #include "engine/vision/PhraseReader.h"
 #include "engine/vision/ReadingRegions.h"
@@ -77,19 +78,24 @@ std::optional<ClickAreaLabel> labelOfClickArea(const WordReader& reader, const Q
     if (boxContains(box, click)) {
         if (holding)
             holding();
-        readWholeLine(reader, image, near, box, *lines, contrast, stop);
+        // A shortcut names the item on its left, which may lie beyond the area:
+        // the row is read whole from the area's left side on.
+        QRectF row = box;
+        if (isShortcut((*lines)[*best].text))
+            row.setLeft(double(near.left()) / size.width());
+        readWholeLine(reader, image, near, row, *lines, contrast, stop);
         if (stop && *stop)
             return std::nullopt;
         const std::optional<qsizetype> whole = nearestTextBox(*lines, clickPixel, size);
         if (!whole || !boxContains((*lines)[*whole].box, click))
             return std::nullopt;
-        label = formatLabel((*lines)[*whole].text);
+        label = labelOfChosenBox(*lines, *whole);
         return label ? std::optional(ClickAreaLabel { *label, true }) : std::nullopt;
     }
     const double distance = centreDistance(box, click);
     if (cut.any() || !nothingNearerOutside(near, *lines, clickPixel, distance, size))
         return std::nullopt;
-    label = formatLabel((*lines)[*best].text);
+    label = labelOfChosenBox(*lines, *best);
     return label ? std::optional(ClickAreaLabel { *label, false }) : std::nullopt;
 }
 
@@ -171,7 +177,8 @@ std::optional<QString> LabelReader::read(QPointF clickPixel, const QImage& image
         bands.append(band);
     }
     qCDebug(lcVision) << "Recognised" << lines->size() << "lines in" << region;
-    return labelOfNearestBox(*lines, clickPixel, image.size());
+    const std::optional<qsizetype> best = nearestTextBox(*lines, clickPixel, image.size());
+    return best ? labelOfChosenBox(*lines, *best) : std::nullopt;
 }
 
 } // namespace zova::vision

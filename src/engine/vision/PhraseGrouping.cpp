@@ -16,6 +16,13 @@ bool isMark(const Word& word)
     return text.size() <= 2 && std::none_of(text.begin(), text.end(), isWordCharacter);
 }
 
+bool isLeadingGlyph(const Word& word)
+{
+    const QString text = word.text.trimmed();
+    return text.size() <= 2
+        && (word.confidence < leastGlyphConfidence || !std::all_of(text.begin(), text.end(), isWordCharacter));
+}
+
 QString singleGlyph(const Word& word, QSize imageSize)
 {
     const QString text = word.text.trimmed();
@@ -65,8 +72,11 @@ QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
     QList<TextBox> phrases;
     for (const QList<Word>& group : parted) {
         TextBox phrase { group.first().box, QString() };
-        for (const Word& w : group) {
+        for (qsizetype i = 0; i < group.size(); ++i) {
+            const Word& w = group[i];
             phrase.box = phrase.box.united(w.box);
+            if (i == 0 && group.size() > 1 && isLeadingGlyph(w))
+                continue;
             phrase.text += (phrase.text.isEmpty() ? QString() : QStringLiteral(" ")) + singleGlyph(w, imageSize);
         }
         if (phrase.box.height() >= minimumTextHeight)

@@ -1,6 +1,7 @@
 #include "platform/x11/X11ClickTap.h"
 
 #include "platform/Platform.h"
+#include "platform/x11/X11PopupCopies.h"
 
 #include <X11/extensions/XInput2.h>
 
@@ -10,6 +11,8 @@
 #include <unistd.h>
 
 namespace zova::x11 {
+
+X11ClickTap::X11ClickTap() = default;
 
 X11ClickTap::~X11ClickTap() { stop(); }
 
@@ -38,6 +41,7 @@ bool X11ClickTap::start(PressHandler onPress, LossHandler onLoss)
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (m_wakeFd < 0)
         return false;
+    m_popups = std::make_unique<X11PopupCopies>(d);
     m_display = std::move(display);
     m_onPress = std::move(onPress);
     m_onLoss = std::move(onLoss);
@@ -57,6 +61,7 @@ void X11ClickTap::stop()
         close(m_wakeFd);
         m_wakeFd = -1;
     }
+    m_popups.reset();
     m_display.reset();
     m_running = false;
 }
@@ -95,6 +100,7 @@ void X11ClickTap::run()
         }
         XEvent event;
         XNextEvent(d, &event);
+        m_popups->handle(event);
         XGenericEventCookie* cookie = &event.xcookie;
         if (cookie->type != GenericEvent || cookie->extension != m_opcode || cookie->evtype != XI_RawButtonPress)
             continue;
@@ -110,6 +116,7 @@ void X11ClickTap::run()
         unsigned int state = 0;
         XQueryPointer(d, root, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &state);
         Press press { double(rootX), double(rootY), button, QDateTime::currentDateTime() };
+        press.popups = m_popups->openPopups();
         if (m_onPress)
             m_onPress(press);
     }

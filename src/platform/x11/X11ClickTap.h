@@ -4,17 +4,20 @@
 #include "platform/x11/X11Display.h"
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace zova::x11 {
 
+class X11PopupCopies;
+
 // Listens to XInput 2 raw button presses on the root window of its own
 // connection, on a thread of its own, and reads the pointer position at once.
 // It never grabs and never selects events on other clients' windows. Only
-// buttons 1 and 3 are handed on.
+// buttons 1 and 3 are handed on, each with the pop-ups open at the press.
 class X11ClickTap final : public ClickTap {
 public:
-    X11ClickTap() = default;
+    X11ClickTap();
     ~X11ClickTap() override;
 
     bool start(PressHandler onPress, LossHandler onLoss) override;
@@ -26,6 +29,7 @@ private:
     void run();
 
     DisplayPtr m_display;
+    std::unique_ptr<X11PopupCopies> m_popups; // destroyed before the display closes
     int m_opcode = 0;
     int m_wakeFd = -1;
     std::thread m_thread;

@@ -8,9 +8,16 @@ namespace {
 const QSize imageSize(1000, 100);
 
 // A word 20 pixels high from `x`, `width` wide (pixels of a 1000 x 100 image).
-Word word(double x, double width, const char* text, int line = 1, bool afterFrame = false, double height = 20)
+Word word(double x, double width, const char* text, int line = 1, bool afterFrame = false, double height = 20,
+    double confidence = 90)
 {
-    return { QRectF(x / 1000, 0.4, width / 1000, height / 100), QString::fromUtf8(text), 90, line, afterFrame };
+    return { QRectF(x / 1000, 0.4, width / 1000, height / 100), QString::fromUtf8(text), confidence, line, afterFrame };
+}
+
+// A word read with the confidence given.
+Word unsure(double x, double width, const char* text, double confidence)
+{
+    return word(x, width, text, 1, false, 20, confidence);
 }
 
 struct GroupCase {
@@ -43,6 +50,11 @@ INSTANTIATE_TEST_SUITE_P(Words, PhraseGroupingTest,
         GroupCase { "doubledGlyphMadeSingle", { word(100, 10, "Cc") }, { "C" } },
         GroupCase { "twoLettersOfAWideBoxKept", { word(100, 24, "Cc") }, { "Cc" } },
         GroupCase { "blankWordSkipped", { word(100, 40, "Help"), word(146, 10, " ") }, { "Help" } },
+        GroupCase { "unsureCheckMarkLeftOut", { unsure(80, 10, "lM", 50), word(94, 60, "Remember") }, { "Remember" } },
+        GroupCase { "checkMarkWithASymbolLeftOut", { unsure(80, 10, "I¥", 90), word(94, 40, "Show") }, { "Show" } },
+        GroupCase { "confidentShortWordKept", { word(80, 10, "A"), word(94, 40, "note") }, { "A note" } },
+        GroupCase { "unsureGlyphAloneKept", { unsure(100, 10, "8", 40) }, { "8" } },
+        GroupCase { "unsureLongerFirstWordKept", { unsure(60, 30, "New", 50), word(94, 40, "file") }, { "New file" } },
         GroupCase { "tooLowDropped", { word(100, 40, "tiny", 1, false, 0.5) }, {} }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -51,6 +63,15 @@ TEST(PhraseGrouping, APhraseBoxHoldsItsWords)
     const QList<TextBox> phrases = groupPhrases({ word(100, 40, "Save"), word(146, 20, "as") }, imageSize);
     ASSERT_EQ(phrases.size(), 1);
     EXPECT_EQ(phrases[0].box, QRectF(0.1, 0.4, 0.066, 0.2));
+}
+
+TEST(PhraseGrouping, ALeadingGlyphsBoxStaysInThePhrase)
+{
+    // A click on a check box's mark names the caption beside it.
+    const QList<TextBox> phrases = groupPhrases({ unsure(80, 10, "T", 5), word(94, 40, "Open") }, imageSize);
+    ASSERT_EQ(phrases.size(), 1);
+    EXPECT_EQ(phrases[0].text, QStringLiteral("Open"));
+    EXPECT_DOUBLE_EQ(phrases[0].box.left(), 0.08);
 }
 
 } // namespace
