@@ -343,9 +343,15 @@ int main(int argc, char** argv)
         }
         return true;
     };
+    // Cold, as ours: a new empty profile each time, and none of the background
+    // connections that this closed network refuses (and chromium would wait on).
+    int profiles = 0;
     auto printWithChromium = [&](const QString& page, const QString& pdf) {
+        const QString profile = out.filePath(QStringLiteral("chromium-profile-%1").arg(profiles++));
         return runProcess(chromium,
-            { "--headless", "--no-sandbox", "--disable-gpu", "--no-pdf-header-footer", "--print-to-pdf=" + pdf,
+            { "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--user-data-dir=" + profile, "--no-pdf-header-footer", "--print-to-pdf=" + pdf,
                 QUrl::fromLocalFile(page).toString() });
     };
 
