@@ -17,10 +17,8 @@ public:
 
     Preview take(const DesktopWindow& window, double maxDimension, int iconSize)
     {
-        if (!m_backends && m_factory)
-            m_backends = m_factory();
         Preview preview;
-        if (!m_backends)
+        if (!backends())
             return preview;
         if (m_backends->screens)
             preview.thumbnail = windowThumbnail(*m_backends->screens, window, maxDimension);
@@ -28,9 +26,23 @@ public:
             preview.icon = m_backends->icons->icon(window.windowID, iconSize);
         return preview;
     }
+    Preview take(const DesktopScreen& display, const QList<WindowID>& excluded, double maxDimension)
+    {
+        Preview preview;
+        if (backends() && m_backends->screens)
+            preview.thumbnail = displayThumbnail(*m_backends->screens, display, excluded, maxDimension);
+        return preview;
+    }
     void release() { m_backends.reset(); }
 
 private:
+    bool backends()
+    {
+        if (!m_backends && m_factory)
+            m_backends = m_factory();
+        return m_backends.has_value();
+    }
+
     PreviewBackendsFactory m_factory;
     std::optional<PreviewBackends> m_backends;
 };
@@ -56,6 +68,21 @@ WindowPreviews::~WindowPreviews()
 quint64 WindowPreviews::request(
     const DesktopWindow& window, double maxDimension, int iconSize, QObject* receiver, Done done)
 {
+    return enqueue(
+        [window, maxDimension, iconSize](Worker& worker) { return worker.take(window, maxDimension, iconSize); },
+        receiver, std::move(done));
+}
+
+quint64 WindowPreviews::requestDisplay(
+    const DesktopScreen& display, const QList<WindowID>& excluded, double maxDimension, QObject* receiver, Done done)
+{
+    return enqueue(
+        [display, excluded, maxDimension](Worker& worker) { return worker.take(display, excluded, maxDimension); },
+        receiver, std::move(done));
+}
+
+quint64 WindowPreviews::enqueue(std::function<Preview(Worker& worker)> take, QObject* receiver, Done done)
+{
     if (!m_worker) {
         m_worker = new Worker(m_factory);
         m_worker->moveToThread(&m_thread);
@@ -69,10 +96,10 @@ quint64 WindowPreviews::request(
     m_pending.insert(ticket, Pending { receiver, std::move(done), cancelled });
     QMetaObject::invokeMethod(
         m_worker,
-        [this, worker = m_worker, window, maxDimension, iconSize, ticket, cancelled] {
+        [this, worker = m_worker, take = std::move(take), ticket, cancelled] {
             if (cancelled->load())
                 return;
-            Preview preview = worker->take(window, maxDimension, iconSize);
+            Preview preview = take(*worker);
             // This object outlives the worker thread: its destructor waits for it.
             QMetaObject::invokeMethod(
                 this, [this, ticket, preview = std::move(preview)] { deliver(ticket, preview); }, Qt::QueuedConnection);

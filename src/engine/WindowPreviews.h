@@ -38,6 +38,10 @@ public:
     // once, later, on this object's thread, unless `receiver` has gone or the
     // request was cancelled first. Requests are taken in the order they come.
     quint64 request(const DesktopWindow& window, double maxDimension, int iconSize, QObject* receiver, Done done);
+    // The same for a screen: its thumbnail composed without the excluded windows
+    // (displayThumbnail); a screen has no icon.
+    quint64 requestDisplay(const DesktopScreen& display, const QList<WindowID>& excluded, double maxDimension,
+        QObject* receiver, Done done);
     // A request not yet taken up is skipped; one under way is not answered.
     void cancel(quint64 ticket);
 
@@ -51,6 +55,7 @@ private:
         Done done;
         std::shared_ptr<std::atomic<bool>> cancelled;
     };
+    quint64 enqueue(std::function<Preview(Worker& worker)> take, QObject* receiver, Done done);
     void deliver(quint64 ticket, const Preview& preview);
 
     PreviewBackendsFactory m_factory;

@@ -14,4 +14,10 @@ namespace zova {
 // window has no area or cannot be captured.
 std::optional<QImage> windowThumbnail(ScreenGrabber& grabber, const DesktopWindow& window, double maxDimension);
 
+// A screen's thumbnail for its card: the screen composed without the excluded
+// windows (the application's own), scaled the same way; nothing when the screen
+// has no area or cannot be captured.
+std::optional<QImage> displayThumbnail(
+    ScreenGrabber& grabber, const DesktopScreen& display, const QList<WindowID>& excluded, double maxDimension);
+
 } // namespace zova

@@ -1,7 +1,6 @@
 #include "recording_ui/CardGrid.h"
 
 #include "recording_ui/TargetCard.h"
-#include "recording_ui/WindowCard.h"
 
 #include <QEvent>
 #include <QScrollArea>
@@ -92,8 +91,8 @@ void CardGrid::updateVisibleCards()
             m_cards[i]->setGeometry(cellRect(i));
             m_cards[i]->show();
         }
-        if (auto* card = qobject_cast<WindowCard*>(m_cards[i]))
-            card->setOnScreen(inView);
+        if (m_cards[i])
+            m_cards[i]->setOnScreen(inView);
     }
 }
 

@@ -14,7 +14,7 @@ class TargetCard;
 
 // A lazily built grid of cards inside a scroll area: three equal columns, 14
 // apart, padded 20. A card is made only when its row first scrolls into view;
-// window cards are told when they enter and leave the visible part.
+// cards are told when they enter and leave the visible part.
 class CardGrid final : public QWidget {
     Q_OBJECT
 public:

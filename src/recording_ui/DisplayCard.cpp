@@ -10,8 +10,8 @@
 
 namespace zova {
 
-DisplayCard::DisplayCard(DesktopScreen display, StartAction onStart, QWidget* parent)
-    : TargetCard(parent)
+DisplayCard::DisplayCard(DesktopScreen display, StartAction onStart, RecordingFeed* feed, QWidget* parent)
+    : TargetCard(feed, parent)
     , m_display(std::move(display))
     , m_onStart(std::move(onStart))
 {
@@ -35,8 +35,24 @@ QString DisplayCard::sizeLine(const DesktopScreen& display)
     return QStringLiteral("%1 \u00d7 %2").arg(display.width).arg(display.height);
 }
 
+quint64 DisplayCard::requestPreview(RecordingFeed& feed, RecordingFeed::PreviewHandler done)
+{
+    return feed.requestDisplayPreview(m_display, thumbnailMaxDimension, this, std::move(done));
+}
+
+void DisplayCard::previewArrived(const RecordingFeed::Preview& preview)
+{
+    m_thumbnail = preview.thumbnail && !preview.thumbnail->isNull() ? preview.thumbnail : std::nullopt;
+}
+
 void DisplayCard::paintPreview(QPainter& painter, const QRectF& rect)
 {
+    if (m_thumbnail) {
+        painter.fillPath(
+            Shapes::roundedRect(rect, previewCornerRadius), Shapes::withAlpha(Shapes::controlBackground(), 0.5));
+        paintThumbnail(painter, rect, *m_thumbnail);
+        return;
+    }
     painter.fillPath(
         Shapes::roundedRect(rect, previewCornerRadius), Shapes::withAlpha(Shapes::windowBackground(), 0.55));
     const QFont sizeFont = Typography::font(11, QFont::Normal, Typography::Design::Monospaced);

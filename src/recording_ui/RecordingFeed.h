@@ -48,6 +48,11 @@ public:
     virtual quint64 requestPreview(
         const DesktopWindow& window, double maxDimension, int iconSize, QObject* receiver, PreviewHandler done)
         = 0;
+    // The same for a screen: its thumbnail, composed without the application's
+    // own windows as a recording of it would be.
+    virtual quint64 requestDisplayPreview(
+        const DesktopScreen& display, double maxDimension, QObject* receiver, PreviewHandler done)
+        = 0;
     virtual void cancelPreview(quint64 ticket) = 0;
 
     virtual void refreshWindows() = 0;

@@ -1,5 +1,8 @@
 #include "recording_ui/RecordingServiceFeed.h"
 
+#include <QGuiApplication>
+#include <QWindow>
+
 namespace zova {
 
 RecordingServiceFeed::RecordingServiceFeed(RecordingService& service, WindowPreviews* previews, QObject* parent)
@@ -64,14 +67,42 @@ std::optional<QRectF> RecordingServiceFeed::targetFrame() const
     return m_service ? m_service->targetFrame() : std::nullopt;
 }
 
+namespace {
+
+quint64 answerNothing(QObject* receiver, RecordingFeed::PreviewHandler done)
+{
+    QMetaObject::invokeMethod(
+        receiver, [done = std::move(done)] { done({}); }, Qt::QueuedConnection);
+    return 0;
+}
+
+// The application's shown top-level windows, read from Qt without a round trip
+// to the X server.
+QList<WindowID> ownShownWindows()
+{
+    QList<WindowID> own;
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->handle() && window->isVisible())
+            own.append(WindowID(window->winId()));
+    return own;
+}
+
+} // namespace
+
 quint64 RecordingServiceFeed::requestPreview(
     const DesktopWindow& window, double maxDimension, int iconSize, QObject* receiver, PreviewHandler done)
 {
     if (m_previews)
         return m_previews->request(window, maxDimension, iconSize, receiver, std::move(done));
-    QMetaObject::invokeMethod(
-        receiver, [done = std::move(done)] { done({}); }, Qt::QueuedConnection);
-    return 0;
+    return answerNothing(receiver, std::move(done));
+}
+
+quint64 RecordingServiceFeed::requestDisplayPreview(
+    const DesktopScreen& display, double maxDimension, QObject* receiver, PreviewHandler done)
+{
+    if (m_previews)
+        return m_previews->requestDisplay(display, ownShownWindows(), maxDimension, receiver, std::move(done));
+    return answerNothing(receiver, std::move(done));
 }
 
 void RecordingServiceFeed::cancelPreview(quint64 ticket)

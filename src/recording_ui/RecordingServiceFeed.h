@@ -31,6 +31,8 @@ public:
     std::optional<QRectF> targetFrame() const override;
     quint64 requestPreview(const DesktopWindow& window, double maxDimension, int iconSize, QObject* receiver,
         PreviewHandler done) override;
+    quint64 requestDisplayPreview(
+        const DesktopScreen& display, double maxDimension, QObject* receiver, PreviewHandler done) override;
     void cancelPreview(quint64 ticket) override;
     void refreshWindows() override;
     void pauseRecording() override;

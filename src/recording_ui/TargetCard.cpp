@@ -1,11 +1,14 @@
 #include "recording_ui/TargetCard.h"
 
+#include "base/NotifyingProperty.h"
 #include "style/GlassCard.h"
+#include "style/Shapes.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
+#include <memory>
 
 namespace zova {
 
@@ -16,13 +19,51 @@ constexpr qreal titleHeight = 16;
 constexpr qreal lineSpacing = 2;
 } // namespace
 
-TargetCard::TargetCard(QWidget* parent)
+TargetCard::TargetCard(RecordingFeed* feed, QWidget* parent)
     : QWidget(parent)
+    , m_feed(feed)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setCursor(Qt::PointingHandCursor);
+}
+
+TargetCard::~TargetCard() { cancelFetch(); }
+
+void TargetCard::setOnScreen(bool onScreen)
+{
+    if (!assignIfChanged(m_onScreen, onScreen))
+        return;
+    cancelFetch();
+    if (!onScreen || !m_feed)
+        return;
+    QPointer<TargetCard> self(this);
+    // The answer may come for a ticket given out just now: it is matched once known.
+    auto ticket = std::make_shared<quint64>(0);
+    *ticket = requestPreview(*m_feed, [self, ticket](const RecordingFeed::Preview& preview) {
+        if (self)
+            self->fetched(*ticket, preview);
+    });
+    m_ticket = *ticket;
+}
+
+void TargetCard::cancelFetch()
+{
+    if (m_ticket && m_feed)
+        m_feed->cancelPreview(*m_ticket);
+    m_ticket.reset();
+}
+
+void TargetCard::fetched(quint64 ticket, const RecordingFeed::Preview& preview)
+{
+    if (m_ticket != ticket)
+        return;
+    m_ticket.reset();
+    previewArrived(preview);
+    m_didFinishThumbnailFetch = true;
+    update();
+    emit thumbnailFetchFinished();
 }
 
 int TargetCard::heightForCardWidth(int width)
@@ -58,6 +99,17 @@ void TargetCard::paintEvent(QPaintEvent*)
     const QRectF second(
         text.left(), title.bottom() + lineSpacing, text.width(), text.height() - titleHeight - lineSpacing);
     paintText(painter, title, second);
+}
+
+void TargetCard::paintThumbnail(QPainter& painter, const QRectF& rect, const QImage& thumbnail)
+{
+    const QRectF inner = rect.adjusted(6, 6, -6, -6);
+    QRectF target(QPointF(0, 0), QSizeF(thumbnail.size()).scaled(inner.size(), Qt::KeepAspectRatio));
+    target.moveCenter(inner.center());
+    painter.save();
+    painter.setClipPath(Shapes::roundedRect(target, previewCornerRadius));
+    painter.drawImage(target, thumbnail);
+    painter.restore();
 }
 
 void TargetCard::mousePressEvent(QMouseEvent* event)

@@ -1,7 +1,6 @@
 #include "recording_ui/WindowCard.h"
 
 #include "annotation/SoftShadow.h"
-#include "base/NotifyingProperty.h"
 #include "recording_ui/RecordingFeed.h"
 #include "style/Shapes.h"
 #include "style/Spinner.h"
@@ -11,10 +10,8 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPointer>
 
 #include <cmath>
-#include <memory>
 
 namespace zova {
 
@@ -26,16 +23,14 @@ constexpr QPointF iconShadowOffset { 0, 3 };
 } // namespace
 
 WindowCard::WindowCard(DesktopWindow window, RecordingFeed* feed, QWidget* parent)
-    : TargetCard(parent)
+    : TargetCard(feed, parent)
     , m_window(std::move(window))
-    , m_feed(feed)
 {
     m_spinner = new Spinner(16, this);
     m_spinner->setOpacity(0.6);
     syncSpinner();
+    connect(this, &TargetCard::thumbnailFetchFinished, this, &WindowCard::syncSpinner);
 }
-
-WindowCard::~WindowCard() { cancelFetch(); }
 
 void WindowCard::syncSpinner()
 {
@@ -76,7 +71,7 @@ WindowCard::State WindowCard::state() const
 {
     if (m_thumbnail)
         return State::Shown;
-    return m_didFinishThumbnailFetch ? State::Unavailable : State::Fetching;
+    return didFinishThumbnailFetch() ? State::Unavailable : State::Fetching;
 }
 
 QColor WindowCard::previewBackground() const
@@ -85,61 +80,24 @@ QColor WindowCard::previewBackground() const
                        : Shapes::withAlpha(Shapes::windowBackground(), 0.55);
 }
 
-void WindowCard::setOnScreen(bool onScreen)
+quint64 WindowCard::requestPreview(RecordingFeed& feed, RecordingFeed::PreviewHandler done)
 {
-    if (!assignIfChanged(m_onScreen, onScreen))
-        return;
-    cancelFetch();
-    if (!onScreen || !m_feed)
-        return;
     const int iconPixels = int(std::ceil(iconSide * devicePixelRatioF()));
-    QPointer<WindowCard> self(this);
-    // The answer may come for a ticket given out just now: it is matched once known.
-    auto ticket = std::make_shared<quint64>(0);
-    *ticket = m_feed->requestPreview(
-        m_window, thumbnailMaxDimension, iconPixels, this, [self, ticket](const WindowPreviews::Preview& preview) {
-            if (self)
-                self->fetched(*ticket, preview);
-        });
-    m_ticket = *ticket;
+    return feed.requestPreview(m_window, thumbnailMaxDimension, iconPixels, this, std::move(done));
 }
 
-void WindowCard::cancelFetch()
+void WindowCard::previewArrived(const RecordingFeed::Preview& preview)
 {
-    if (m_ticket && m_feed)
-        m_feed->cancelPreview(*m_ticket);
-    m_ticket.reset();
-}
-
-void WindowCard::fetched(quint64 ticket, const WindowPreviews::Preview& preview)
-{
-    if (m_ticket != ticket)
-        return;
-    m_ticket.reset();
     m_thumbnail = preview.thumbnail && !preview.thumbnail->isNull() ? preview.thumbnail : std::nullopt;
     m_icon = preview.icon && !preview.icon->isNull() ? preview.icon : std::nullopt;
     prepareIcon();
-    m_didFinishThumbnailFetch = true;
-    syncSpinner();
-    update();
-    emit thumbnailFetchFinished();
 }
 
 void WindowCard::paintPreview(QPainter& painter, const QRectF& rect)
 {
     painter.fillPath(Shapes::roundedRect(rect, previewCornerRadius), previewBackground());
     switch (state()) {
-    case State::Shown: {
-        const QRectF inner = rect.adjusted(6, 6, -6, -6);
-        QSizeF size = QSizeF(m_thumbnail->size()).scaled(inner.size(), Qt::KeepAspectRatio);
-        QRectF target(QPointF(0, 0), size);
-        target.moveCenter(inner.center());
-        painter.save();
-        painter.setClipPath(Shapes::roundedRect(target, previewCornerRadius));
-        painter.drawImage(target, *m_thumbnail);
-        painter.restore();
-        break;
-    }
+    case State::Shown: paintThumbnail(painter, rect, *m_thumbnail); break;
     case State::Unavailable:
         if (m_icon)
             paintIcon(painter, rect);

@@ -232,7 +232,8 @@ void WindowPickerView::render()
             int(displays.size()),
             [this, displays](int index, QWidget* parent) -> TargetCard* {
                 return new DisplayCard(
-                    displays[index], [this](const DesktopScreen& display) { startDisplay(display); }, parent);
+                    displays[index], [this](const DesktopScreen& display) { startDisplay(display); }, m_recording,
+                    parent);
             },
             nullptr);
         replaceContent(grid, false);

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,63 @@ TEST(WindowPreviews, ThumbnailElseIconOnTheGuiThreadInOrder)
         EXPECT_EQ(fakes.icons->reads, 2)
             << "icons are read only for windows without a thumbnail but with an application";
     }
+}
+
+// A screen's thumbnail: composed without the windows the caller leaves out, scaled
+// like a window's, never an icon; a screen without area is not captured.
+TEST(WindowPreviews, ScreenThumbnailLeavesOutTheExcludedWindows)
+{
+    struct Asked {
+        std::mutex mutex;
+        QList<QList<WindowID>> excluded;
+    };
+    class Grabber final : public ScreenGrabber {
+    public:
+        explicit Grabber(std::shared_ptr<Asked> asked)
+            : m_asked(std::move(asked))
+        {
+        }
+        Expected<QImage, CaptureError> captureWindow(const DesktopWindow&) override
+        {
+            return unexpected(CaptureError::WindowNotCapturable);
+        }
+        Expected<QImage, CaptureError> captureDisplay(
+            const DesktopScreen& display, const QList<WindowID>& excluded) override
+        {
+            std::lock_guard lock(m_asked->mutex);
+            m_asked->excluded.append(excluded);
+            QImage image(display.width, display.height, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            return image;
+        }
+
+    private:
+        std::shared_ptr<Asked> m_asked;
+    };
+    auto asked = std::make_shared<Asked>();
+    WindowPreviews previews([asked] {
+        return PreviewBackends { std::make_unique<Grabber>(asked), std::unique_ptr<WindowIconSource>() };
+    });
+    const auto screen = [](int w, int h) {
+        DesktopScreen d;
+        d.width = w;
+        d.height = h;
+        d.frame = QRectF(0, 0, w, h);
+        return d;
+    };
+    QObject receiver;
+    QList<WindowPreviews::Preview> answers;
+    const auto note = [&answers](const WindowPreviews::Preview& preview) { answers.append(preview); };
+    previews.requestDisplay(screen(1920, 1080), { 5, 6 }, 240, &receiver, note);
+    previews.requestDisplay(screen(0, 0), { 5 }, 240, &receiver, note);
+    ASSERT_TRUE(test::waitUntil([&] { return answers.size() == 2; }));
+    ASSERT_TRUE(answers[0].thumbnail.has_value());
+    EXPECT_EQ(answers[0].thumbnail->size(), QSize(240, 135));
+    EXPECT_EQ(answers[0].thumbnail->pixelColor(120, 60), QColor(Qt::blue));
+    EXPECT_FALSE(answers[0].icon.has_value());
+    EXPECT_FALSE(answers[1].thumbnail.has_value());
+    std::lock_guard lock(asked->mutex);
+    EXPECT_EQ(asked->excluded, (QList<QList<WindowID>> { { 5, 6 } })) << "no capture of a screen without area";
 }
 
 TEST(WindowPreviews, CancelledOrReceiverGoneIsNotAnswered)

@@ -212,6 +212,45 @@ TEST(WindowCard, LeavingTheScreenCancelsTheFetchAndALateAnswerIsDropped)
     EXPECT_FALSE(feed.answer(2));
 }
 
+// The screen card's preview: the screen's thumbnail once the fetch returns one,
+// else (and while it runs) the screen symbol; fetched only on screen.
+TEST(DisplayCard, ThumbnailFetchedOnScreen)
+{
+    const struct {
+        const char* name;
+        std::optional<QImage> thumbnail;
+    } rows[] = {
+        { "a thumbnail", filled({ 240, 135 }, Qt::green) },
+        { "the screen cannot be captured", std::nullopt },
+    };
+    for (const auto& row : rows) {
+        FakeFeed feed;
+        feed.autoAnswer = false;
+        feed.displayThumbnailer = [thumbnail = row.thumbnail](const DesktopScreen&) { return thumbnail; };
+        auto* card = new DisplayCard(display(4, 1920, 1080, true), {}, &feed);
+        CardHost host(card);
+        const auto centre = [&] { return card->grab().toImage().pixelColor(card->previewRect().center().toPoint()); };
+        const QColor symbolGround = centre();
+        EXPECT_TRUE(feed.previewRequests.isEmpty()) << row.name;
+
+        card->setOnScreen(true);
+        ASSERT_EQ(feed.previewRequests.size(), 1) << row.name;
+        ASSERT_TRUE(feed.previewRequests[0].display.has_value()) << row.name;
+        EXPECT_EQ(feed.previewRequests[0].display->displayID, 4u) << row.name;
+        EXPECT_EQ(feed.previewRequests[0].maxDimension, 240) << row.name;
+        EXPECT_FALSE(card->didFinishThumbnailFetch()) << row.name;
+
+        ASSERT_TRUE(feed.answer(1)) << row.name;
+        EXPECT_TRUE(card->didFinishThumbnailFetch()) << row.name;
+        EXPECT_EQ(card->thumbnail().has_value(), row.thumbnail.has_value()) << row.name;
+        EXPECT_EQ(centre(), row.thumbnail ? QColor(Qt::green) : symbolGround) << row.name;
+
+        card->setOnScreen(false);
+        card->setOnScreen(true);
+        EXPECT_EQ(feed.previewRequests.size(), 2) << row.name << ": fetched again when back on screen";
+    }
+}
+
 TEST(TargetCard, ClickRouting)
 {
     QList<quint32> started;

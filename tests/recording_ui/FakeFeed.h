@@ -26,6 +26,8 @@ public:
     // icon of `icons` when there is no image.
     std::function<std::optional<QImage>(const zova::DesktopWindow&)> thumbnailer;
     QHash<zova::WindowID, QImage> icons;
+    // What a screen's preview request is answered with.
+    std::function<std::optional<QImage>(const zova::DesktopScreen&)> displayThumbnailer;
     // Answers each request on a later turn of the event loop; else the test calls answer().
     bool autoAnswer = true;
 
@@ -40,6 +42,8 @@ public:
         int iconSize;
         QPointer<QObject> receiver;
         PreviewHandler done;
+        // Set for a screen's request, whose window is empty.
+        std::optional<zova::DesktopScreen> display;
         bool cancelled = false;
         bool answered = false;
     };
@@ -60,9 +64,19 @@ public:
     quint64 requestPreview(const zova::DesktopWindow& window, double maxDimension, int iconSize, QObject* receiver,
         PreviewHandler done) override
     {
-        const quint64 ticket = quint64(previewRequests.size()) + 1;
         thumbnailRequests.append(window.windowID);
-        previewRequests.append({ ticket, window, maxDimension, iconSize, receiver, std::move(done) });
+        return enqueue({ 0, window, maxDimension, iconSize, receiver, std::move(done), std::nullopt });
+    }
+    quint64 requestDisplayPreview(
+        const zova::DesktopScreen& display, double maxDimension, QObject* receiver, PreviewHandler done) override
+    {
+        return enqueue({ 0, {}, maxDimension, 0, receiver, std::move(done), display });
+    }
+    quint64 enqueue(PreviewRequest request)
+    {
+        const quint64 ticket = quint64(previewRequests.size()) + 1;
+        request.ticket = ticket;
+        previewRequests.append(std::move(request));
         if (autoAnswer)
             QMetaObject::invokeMethod(
                 this, [this, ticket] { answer(ticket); }, Qt::QueuedConnection);
@@ -82,8 +96,12 @@ public:
             return false;
         request->answered = true;
         Preview preview;
-        preview.thumbnail = thumbnailer ? thumbnailer(request->window) : std::nullopt;
-        if (!preview.thumbnail && request->window.owningApplication && icons.contains(request->window.windowID))
+        if (request->display)
+            preview.thumbnail = displayThumbnailer ? displayThumbnailer(*request->display) : std::nullopt;
+        else
+            preview.thumbnail = thumbnailer ? thumbnailer(request->window) : std::nullopt;
+        if (!preview.thumbnail && !request->display && request->window.owningApplication
+            && icons.contains(request->window.windowID))
             preview.icon = icons.value(request->window.windowID);
         const PreviewHandler done = request->done;
         done(preview);

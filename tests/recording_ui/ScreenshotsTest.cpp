@@ -121,6 +121,13 @@ TEST(Screenshots, PickerPanelAndOutline)
             return std::nullopt;
         return fakeWindow(int(w.windowID));
     };
+    feed.displayThumbnailer = [](const DesktopScreen& d) -> std::optional<QImage> {
+        QImage screen = fakeWindow(int(d.displayID) + 3).scaled(240, 240 * d.height / d.width);
+        QPainter p(&screen);
+        p.drawImage(QRect(30, 30, 110, 70), fakeWindow(1));
+        p.drawImage(QRect(100, 55, 110, 70), fakeWindow(2));
+        return screen;
+    };
     feed.setListing(windows, { display(1, 1920, 1080, true), display(2, 2560, 1440, false) });
 
     QWidget host;
