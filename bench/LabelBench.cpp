@@ -203,13 +203,15 @@ int main(int argc, char** argv)
     std::vector<double> ours, peer, oursCpu, peerCpu;
     for (NamedSet& named : sets) {
         named.figures = measure(vision, named.name, named.set, only, verbose);
-        if (named.figures.ours.times.empty())
-            return 1;
         ours = joined(ours, named.figures.ours.times);
         peer = joined(peer, named.figures.peer.times);
         oursCpu = joined(oursCpu, named.figures.ours.cpuTimes);
         peerCpu = joined(peerCpu, named.figures.peer.cpuTimes);
     }
+    // Clicks kept out by the argument leave a set empty.
+    std::erase_if(sets, [](const NamedSet& named) { return named.figures.clicks == 0; });
+    if (sets.empty())
+        return 1;
     for (const NamedSet& named : sets)
         printFigures(named.name, named.figures);
 

@@ -13,7 +13,36 @@ bool isWordCharacter(QChar c) { return c.isLetterOrNumber(); }
 bool isMark(const Word& word)
 {
     const QString text = word.text.trimmed();
-    return text.size() <= 2 && std::none_of(text.begin(), text.end(), isWordCharacter);
+    return text.size() <= 3 && std::none_of(text.begin(), text.end(), isWordCharacter);
+}
+
+QString withoutLeadingMarks(const QString& word)
+{
+    qsizetype start = 0;
+    while (start < word.size() && !word[start].isLetterOrNumber() && word[start] != QLatin1Char('(')
+        && word[start] != QLatin1Char('['))
+        ++start;
+    if (start == 0 || start > 2 || start == word.size() || !word[start].isLetter())
+        return word;
+    return word.mid(start);
+}
+
+bool isNoise(const TextBox& phrase)
+{
+    const QString text = phrase.text.trimmed();
+    if (text.size() > 3)
+        return false;
+    // A key's digits are read with little confidence, and icons are seldom read as digits.
+    if (!text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return false;
+    const bool word = std::any_of(text.begin(), text.end(), isWordCharacter);
+    return phrase.confidence < (word ? leastWordConfidence : leastGlyphConfidence);
+}
+
+bool isCaptionEnd(const Word& word)
+{
+    const QString text = word.text.trimmed();
+    return text.size() > 1 && text.endsWith(QLatin1Char(':'));
 }
 
 bool isLeadingGlyph(const Word& word)
@@ -46,7 +75,8 @@ QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
             const double gap = (word.box.left() - last.box.right()) * imageSize.width();
             const double characterWidth = (word.box.width() + last.box.width()) * imageSize.width()
                 / double(word.text.trimmed().size() + last.text.trimmed().size());
-            if (last.line == word.line && !word.afterFrame && gap <= phraseGap * characterWidth) {
+            if (last.line == word.line && !word.afterFrame && gap <= phraseGap * characterWidth
+                && !isCaptionEnd(last)) {
                 groups.last().append(word);
                 continue;
             }
@@ -77,8 +107,16 @@ QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
             phrase.box = phrase.box.united(w.box);
             if (i == 0 && group.size() > 1 && isLeadingGlyph(w))
                 continue;
-            phrase.text += (phrase.text.isEmpty() ? QString() : QStringLiteral(" ")) + singleGlyph(w, imageSize);
+            const QString text = singleGlyph(w, imageSize);
+            phrase.text += phrase.text.isEmpty() ? withoutLeadingMarks(text) : QStringLiteral(" ") + text;
+            phrase.confidence = std::min(phrase.confidence, w.confidence);
         }
+        // Noise names nothing, yet a click on it named it: its box stays.
+        if (isNoise(phrase))
+            phrase.text.clear();
+        // A caption's colon is no part of what a person calls it.
+        if (phrase.text.size() > 1 && phrase.text.endsWith(QLatin1Char(':')))
+            phrase.text.chop(1);
         if (phrase.box.height() >= minimumTextHeight)
             phrases.append(phrase);
     }
