@@ -61,7 +61,8 @@ std::optional<QString> labelOfFrame(const WordReader& reader, const QImage& imag
     // A face that shows nothing but an icon is an icon-only button.
     if (std::all_of(phrases->begin(), phrases->end(), [](const TextBox& p) { return p.text.isEmpty(); }))
         return QString();
-    return labelOfNearestBox(*phrases, clickPixel, image.size());
+    const std::optional<qsizetype> best = nearestTextBox(*phrases, clickPixel, image.size());
+    return best ? labelOfChosenBox(*phrases, *best) : std::nullopt;
 }
 
 // A label settled by a reading: an empty text settles that the click names nothing.

@@ -12,9 +12,10 @@ namespace {
 
 const QRegularExpression& shortcutPattern()
 {
-    // One or more modifiers, each followed by "+", then a key of up to five characters.
+    // One or more modifiers, each followed by "+", then a key of up to five characters
+    // (which a reading may lose).
     static const QRegularExpression pattern(
-        QStringLiteral("^(?:(?:c{1,2}tr[l1i]{1,2}|alt|shift|meta|super|cmd)\\s*\\+\\s*)+\\S{1,5}$"),
+        QStringLiteral("^(?:(?:c{1,2}tr[l1i]{1,2}|alt|shift|meta|super|cmd)\\s*\\+\\s*)+\\S{0,5}$"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }

@@ -1,12 +1,33 @@
 #include "engine/vision/PhraseGrouping.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace zova::vision {
 
 namespace {
 
 bool isWordCharacter(QChar c) { return c.isLetterOrNumber(); }
+
+// The phrase with text that starts just right of `mark` on its line: within a
+// gap of `markReach` of the mark's heights, sharing most of its rows.
+std::optional<qsizetype> phraseAfterMark(const QList<TextBox>& phrases, const QRectF& mark, QSize imageSize)
+{
+    const double height = mark.height() * imageSize.height();
+    std::optional<qsizetype> owner;
+    double nearest = markReach * height;
+    for (qsizetype i = 0; i < phrases.size(); ++i) {
+        const QRectF& box = phrases[i].box;
+        const double shared
+            = (std::min(box.bottom(), mark.bottom()) - std::max(box.top(), mark.top())) * imageSize.height();
+        const double gap = (box.left() - mark.right()) * imageSize.width();
+        if (phrases[i].text.isEmpty() || 2 * shared < height || gap < -1 || gap > nearest)
+            continue;
+        nearest = gap;
+        owner = i;
+    }
+    return owner;
+}
 
 } // namespace
 
@@ -84,6 +105,9 @@ QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
         groups.append({ word });
     }
     QList<QList<Word>> parted;
+    // Marks parted from the words, and icons: each may be the check box or icon
+    // of the phrase right after it.
+    QList<QRectF> marks;
     for (const QList<Word>& group : groups) {
         if (std::all_of(group.begin(), group.end(), isMark)) {
             parted.append(group);
@@ -91,9 +115,12 @@ QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
         }
         parted.append(QList<Word>());
         for (const Word& word : group) {
-            if (!isMark(word))
+            if (!isMark(word)) {
                 parted.last().append(word);
-            else if (!parted.last().isEmpty())
+                continue;
+            }
+            marks.append(word.box);
+            if (!parted.last().isEmpty())
                 parted.append(QList<Word>());
         }
         if (parted.last().isEmpty())
@@ -119,6 +146,16 @@ QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
             phrase.text.chop(1);
         if (phrase.box.height() >= minimumTextHeight)
             phrases.append(phrase);
+    }
+    for (const TextBox& phrase : phrases)
+        if (phrase.text.isEmpty())
+            marks.append(phrase.box);
+    for (const QRectF& mark : marks) {
+        const std::optional<qsizetype> owner = phraseAfterMark(phrases, mark, imageSize);
+        if (!owner)
+            continue;
+        phrases[*owner].box = phrases[*owner].box.united(mark);
+        phrases.removeIf([&](const TextBox& p) { return p.text.isEmpty() && p.box == mark; });
     }
     return phrases;
 }

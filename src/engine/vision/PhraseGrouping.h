@@ -14,6 +14,10 @@ namespace zova::vision {
 // heights mislead: a mnemonic's underline makes a word's box taller.
 constexpr double phraseGap = 1.45;
 
+// A mark or an icon before a phrase is its check box, radio button or icon
+// while the gap between them stays within this many of the mark's heights.
+constexpr double markReach = 1.5;
+
 // Whether a word is a reading of a radio mark, a check box or a frame's remains:
 // up to three marks without a letter or digit.
 bool isMark(const Word& word);
@@ -58,7 +62,9 @@ QString withoutLeadingMarks(const QString& word);
 // left out; a mark alone (a key's "+") stays. A leading glyph's text is left
 // out while its box stays in the phrase's: a click on a check box's mark names
 // the caption beside it. A caption's closing colon is left out. Phrases lower
-// than `minimumTextHeight` are dropped; noise keeps its box with no text.
+// than `minimumTextHeight` are dropped; noise keeps its box with no text. A mark
+// or a noise just before a phrase on its line (`markReach`) lends it its box:
+// a click on a check box names the caption beside it.
 QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize);
 
 } // namespace zova::vision
