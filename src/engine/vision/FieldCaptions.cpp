@@ -37,9 +37,13 @@ bool isFieldFace(const QRect& face, const QList<TextBox>& phrases, QSize imageSi
     if (face.isEmpty() || face.width() < fieldShape * face.height())
         return false;
     QRectF text;
-    for (const TextBox& phrase : phrases)
-        if (holdsWordCharacter(phrase.text))
-            text = text.isNull() ? inPixels(phrase.box, imageSize) : text.united(inPixels(phrase.box, imageSize));
+    for (const TextBox& phrase : phrases) {
+        const QRectF box = inPixels(phrase.box, imageSize);
+        // One glyph at the right end is the field's drop-down arrow or clear icon.
+        const bool icon = phrase.text.trimmed().size() <= 1 && box.left() >= face.left() + 0.75 * face.width();
+        if (holdsWordCharacter(phrase.text) && !icon)
+            text = text.isNull() ? box : text.united(box);
+    }
     if (text.isNull())
         return true;
     // Text set against the left side, as typed into an entry or chosen in a

@@ -7,6 +7,7 @@
 #include "engine/vision/LineCuts.h"
 #include "engine/vision/MenuShortcuts.h"
 #include "engine/vision/NearestTextBox.h"
+#include "engine/vision/PhraseGrouping.h"
 #include "engine/vision/PhraseReader.h"
 #include "engine/vision/ReadingRegions.h"
 #include "engine/vision/SideTask.h"
@@ -26,7 +27,8 @@ constexpr QSize largestFace(320, 64);
 // Cut lines read whole, at most, when each one read moves away from the click.
 constexpr int maxWholeReads = 3;
 
-// The label of a click inside the frame of a control, an empty text when the
+// The label of a click inside the frame or the plain face of a control (a
+// coloured button, a field, a highlighted row), an empty text when the
 // control is named by no text, or no value when the frame does not settle it. A button or key is named
 // by the caption read inside its face as one line: the face is the control the
 // click named, whatever lies outside. A field (an entry or a combo box) is named
@@ -34,7 +36,10 @@ constexpr int maxWholeReads = 3;
 // without a caption by what it shows.
 std::optional<QString> labelOfFrame(const WordReader& reader, const QImage& image, QPointF clickPixel)
 {
-    const QRect face = frameAround(image, clickPixel.toPoint(), largestFace);
+    QRect face = frameAround(image, clickPixel.toPoint(), largestFace);
+    const bool framed = !face.isNull();
+    if (!framed)
+        face = plainFaceAround(image, clickPixel.toPoint(), largestFace);
     if (face.isNull())
         return std::nullopt;
     Contrast contrast = Contrast::Global;
@@ -58,11 +63,15 @@ std::optional<QString> labelOfFrame(const WordReader& reader, const QImage& imag
     }
     if (phrases->isEmpty())
         return std::nullopt;
-    // A face that shows nothing but an icon is an icon-only button.
+    // A framed face that shows nothing but an icon is an icon-only button.
     if (std::all_of(phrases->begin(), phrases->end(), [](const TextBox& p) { return p.text.isEmpty(); }))
-        return QString();
+        return framed ? std::optional(QString()) : std::nullopt;
     const std::optional<qsizetype> best = nearestTextBox(*phrases, clickPixel, image.size());
-    return best ? labelOfChosenBox(*phrases, *best) : std::nullopt;
+    // A plain face is told from the window by its colour alone: an unsure
+    // reading of it leaves the label to the readings around the click.
+    if (!best || (!framed && (*phrases)[*best].confidence < leastGlyphConfidence))
+        return std::nullopt;
+    return labelOfChosenBox(*phrases, *best);
 }
 
 // A label settled by a reading: an empty text settles that the click names nothing.

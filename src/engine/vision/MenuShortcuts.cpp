@@ -12,10 +12,9 @@ namespace {
 
 const QRegularExpression& shortcutPattern()
 {
-    // One or more modifiers, each followed by "+", then a key of up to five characters
-    // (which a reading may lose).
+    // One or more modifiers, each followed by "+", then a key of up to five characters.
     static const QRegularExpression pattern(
-        QStringLiteral("^(?:(?:c{1,2}tr[l1i]{1,2}|alt|shift|meta|super|cmd)\\s*\\+\\s*)+\\S{0,5}$"),
+        QStringLiteral("^(?:(?:c{1,2}tr[l1i]{1,2}|alt|shift|meta|super|cmd)\\s*\\+\\s*)+\\S{1,5}$"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }

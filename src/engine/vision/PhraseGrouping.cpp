@@ -148,14 +148,16 @@ QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
             phrases.append(phrase);
     }
     for (const TextBox& phrase : phrases)
-        if (phrase.text.isEmpty())
+        if (!std::any_of(phrase.text.begin(), phrase.text.end(), isWordCharacter))
             marks.append(phrase.box);
     for (const QRectF& mark : marks) {
         const std::optional<qsizetype> owner = phraseAfterMark(phrases, mark, imageSize);
         if (!owner)
             continue;
         phrases[*owner].box = phrases[*owner].box.united(mark);
-        phrases.removeIf([&](const TextBox& p) { return p.text.isEmpty() && p.box == mark; });
+        phrases.removeIf([&](const TextBox& p) {
+            return p.box == mark && !std::any_of(p.text.begin(), p.text.end(), isWordCharacter);
+        });
     }
     return phrases;
 }

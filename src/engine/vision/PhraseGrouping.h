@@ -62,9 +62,10 @@ QString withoutLeadingMarks(const QString& word);
 // left out; a mark alone (a key's "+") stays. A leading glyph's text is left
 // out while its box stays in the phrase's: a click on a check box's mark names
 // the caption beside it. A caption's closing colon is left out. Phrases lower
-// than `minimumTextHeight` are dropped; noise keeps its box with no text. A mark
-// or a noise just before a phrase on its line (`markReach`) lends it its box:
-// a click on a check box names the caption beside it.
+// than `minimumTextHeight` are dropped; noise keeps its box with no text. A mark,
+// alone or beside words, or a noise just before a phrase on its line
+// (`markReach`) lends it its box and goes: a click on a check box names the
+// caption beside it.
 QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize);
 
 } // namespace zova::vision
