@@ -25,7 +25,7 @@ come_up() {
   return 1
 }
 give_up() {
-  echo "xsession.sh: $1 did not come up on :$display_num; the end of $2:" >&2
+  echo "xsession.sh: $1 did not come up${display_num:+ on :$display_num}; the end of its log:" >&2
   tail -n 20 "$2" >&2 || true
   cleanup
   exit 125
