@@ -18,7 +18,7 @@
 
 namespace zova {
 
-CanvasColumn::CanvasColumn(EditorController* controller, PermissionsService* permissions, QWidget* parent)
+CanvasColumn::CanvasColumn(EditorController* controller, PermissionsService* permissions, Delay delay, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
 {
@@ -60,7 +60,7 @@ CanvasColumn::CanvasColumn(EditorController* controller, PermissionsService* per
     stepLayout->addLayout(descriptionRow);
     m_stack->addWidget(m_stepPage);
 
-    m_empty = new EmptyStateView(controller, permissions, area);
+    m_empty = new EmptyStateView(controller, permissions, std::move(delay), area);
     m_stack->addWidget(m_empty);
 
     connect(m_screenshot, &ScreenshotView::hotspotDragged, &controller->canvas(), &StepCanvasController::dragHotspot);

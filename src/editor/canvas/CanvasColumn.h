@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Delay.h"
 #include "model/StepAnnotation.h"
 
 #include <QImage>
@@ -39,7 +40,9 @@ public:
 
     enum class Content { CropOverlay, Step, Empty };
 
-    CanvasColumn(EditorController* controller, PermissionsService* permissions, QWidget* parent = nullptr);
+    // The empty state's poll waits through `delay` (empty: timers).
+    CanvasColumn(
+        EditorController* controller, PermissionsService* permissions, Delay delay = {}, QWidget* parent = nullptr);
 
     // The editor's own: a CropOverlayView whose Apply crops the step and ends
     // cropping, whose Cancel ends it, and whose image-editor button ends it and
