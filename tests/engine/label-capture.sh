@@ -4,15 +4,7 @@
 # Xaw and FLTK. Source it with $out (the folder written) and $apps (the Debian
 # packages needed, installed when missing) set; it writes $out/windows.tsv.new,
 # which the script moves into place at its end.
-missing=()
-for p in "${apps[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/label-apps.sh"
 
 work=$(mktemp -d)
 pids=()
