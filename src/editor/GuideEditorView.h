@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Delay.h"
 #include "editor/EditorController.h"
 #include "editor/canvas/CanvasColumn.h"
 #include "editor/rewrite/DescriptionRewriter.h"
@@ -52,6 +53,8 @@ public:
         CanvasColumn::CropOverlayFactory makeCropOverlay;
         // The language model that rewrites descriptions; empty for the local chat server.
         std::function<std::unique_ptr<DescriptionRewriter>()> makeRewriter;
+        // The timed waits of the editor's widgets (the empty state's poll); empty for timers.
+        Delay delay;
     };
 
     GuideEditorView(Guide* guide, ModelContext* context, EditorController::Hooks hooks, Dependencies dependencies,

@@ -17,6 +17,7 @@
 #include "style/PillButton.h"
 #include "style/StepBadge.h"
 #include "style/TextLine.h"
+#include "support/ManualDelays.h"
 
 #include <QAbstractButton>
 #include <QPlainTextEdit>
@@ -52,6 +53,7 @@ protected:
         deps.settings = &m_settings;
         deps.permissions = &m_permissions;
         deps.makeCropOverlay = m_makeOverlay;
+        deps.delay = m_clock.delay();
         m_view = std::make_unique<GuideEditorView>(m_guide, context(), std::move(hooks), std::move(deps));
         ASSERT_TRUE(showActive(m_view.get()));
         m_thumbnails.waitForIdle();
@@ -83,6 +85,7 @@ protected:
     }
 
     ScreenshotCache m_thumbnails { zova::test::storage() };
+    test::ManualDelays m_clock;
     Settings m_settings;
     SessionGrants m_grants { true, true };
     int m_probes = 0;
@@ -280,11 +283,13 @@ TEST_F(CanvasViewTest, AiLabeledBadgeNeedsARecognisedLabelAndTheModel)
     for (const auto& row : rows) {
         step(0)->setOcrLabel(row.label);
         controller()->setModelAvailable(row.model);
-        ASSERT_TRUE(test::waitUntil([&] { return badge->isVisible() == row.shown; }, 1000)) << row.name;
+        ASSERT_TRUE(test::waitUntil([&] { return badge->isVisible() == row.shown; })) << row.name;
     }
 }
 
-TEST_F(CanvasViewTest, EmptyStateFollowsClickTrackingWithinASecond)
+// While shown, the empty state reads the session's capabilities every second (on
+// the test's clock), and the panel follows what a read finds.
+TEST_F(CanvasViewTest, EmptyStatePollsClickTrackingEverySecond)
 {
     m_grants = { true, false };
     m_permissions.refreshSync();
@@ -292,7 +297,8 @@ TEST_F(CanvasViewTest, EmptyStateFollowsClickTrackingWithinASecond)
     EmptyStateView* empty = canvas()->emptyState();
     ASSERT_TRUE(empty->isVisible());
     EXPECT_TRUE(empty->showsPermissionMissing());
-    EXPECT_TRUE(empty->pollTimer().isActive());
+    EXPECT_TRUE(empty->isPolling());
+    EXPECT_EQ(m_clock.pendingDelays(), std::vector<long long> { EmptyStateView::pollIntervalMs });
     // An X11 session always offers XInput, so the binary cannot show this panel; the
     // documentation's picture of it comes from here.
     if (const QString folder = qEnvironmentVariable("ZOVA_DOCS_SHOTS"); !folder.isEmpty()) {
@@ -303,24 +309,32 @@ TEST_F(CanvasViewTest, EmptyStateFollowsClickTrackingWithinASecond)
     }
     QSignalSpy changes(&m_permissions, &PermissionsService::inputMonitoringChanged);
     const int probes = m_probes;
-    QTest::qWait(1200);
-    EXPECT_GT(m_probes, probes) << "no poll";
+    ASSERT_TRUE(m_clock.runNext());
+    EXPECT_EQ(m_probes, probes + 1) << "one read a second";
     EXPECT_EQ(changes.count(), 0) << "a poll without a change notified";
+    EXPECT_EQ(m_clock.pendingDelays(), std::vector<long long> { EmptyStateView::pollIntervalMs });
 
     m_grants = { true, true };
-    ASSERT_TRUE(test::waitUntil([&] { return !empty->showsPermissionMissing(); }, 1500));
+    ASSERT_TRUE(m_clock.runNext());
+    EXPECT_FALSE(empty->showsPermissionMissing());
     EXPECT_TRUE(empty->noStepsPanel()->isVisible());
     EXPECT_EQ(changes.count(), 1);
     m_grants = { true, false };
-    ASSERT_TRUE(test::waitUntil([&] { return empty->showsPermissionMissing(); }, 1500));
+    ASSERT_TRUE(m_clock.runNext());
+    EXPECT_TRUE(empty->showsPermissionMissing());
+    EXPECT_EQ(m_clock.now(), 3 * EmptyStateView::pollIntervalMs);
 
-    // A step leaves the empty state and its poll.
+    // A step leaves the empty state and its poll: the wait under way reads nothing and asks for no other.
     m_choice = QImage(QSize(40, 30), QImage::Format_RGB32);
     m_choice->fill(Qt::red);
     controller()->canvas().addStepFromImageFile();
     finishFileReads();
     EXPECT_EQ(canvas()->content(), CanvasColumn::Content::Step);
-    EXPECT_FALSE(empty->pollTimer().isActive());
+    EXPECT_FALSE(empty->isPolling());
+    const int before = m_probes;
+    m_clock.runUntil(m_clock.now() + 10 * EmptyStateView::pollIntervalMs);
+    EXPECT_EQ(m_probes, before);
+    EXPECT_EQ(m_clock.pending(), 0);
     EXPECT_EQ(bar()->titleLabel()->text(), "Step 1");
 }
 
@@ -360,14 +374,14 @@ TEST_F(CanvasViewTest, ScreenshotFollowsItsStepsBackdropAndReplacement)
     open({ 0 });
     EXPECT_EQ(shot()->backdrop(), QColor(0xf5, 0xf3, 0xef));
     m_guide->setVideoBackgroundHex(QStringLiteral("102030"));
-    ASSERT_TRUE(test::waitUntil([&] { return shot()->backdrop() == QColor(0x10, 0x20, 0x30); }, 1000));
+    ASSERT_TRUE(test::waitUntil([&] { return shot()->backdrop() == QColor(0x10, 0x20, 0x30); }));
     step(0)->setVideoBackgroundHex(QStringLiteral("not a colour"));
-    ASSERT_TRUE(test::waitUntil([&] { return shot()->backdrop() == QColor(Qt::white); }, 1000));
+    ASSERT_TRUE(test::waitUntil([&] { return shot()->backdrop() == QColor(Qt::white); }));
 
     m_choice = QImage(QSize(100, 400), QImage::Format_RGB32);
     m_choice->fill(Qt::green);
     controller()->canvas().replaceScreenshot(step(0)->id());
-    ASSERT_TRUE(test::waitUntil([&] { return shot()->image().size() == QSize(100, 400); }, 1000));
+    ASSERT_TRUE(test::waitUntil([&] { return shot()->image().size() == QSize(100, 400); }));
     EXPECT_NEAR(shot()->fittedRect().height(), 0.92 * shot()->cardRect().height(), 0.5)
         << "a tall image fills the height";
 }

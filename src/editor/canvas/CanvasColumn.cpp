@@ -19,8 +19,8 @@
 
 namespace zova {
 
-CanvasColumn::CanvasColumn(
-    EditorController* controller, ScreenshotCache* screenshots, PermissionsService* permissions, QWidget* parent)
+CanvasColumn::CanvasColumn(EditorController* controller, ScreenshotCache* screenshots, PermissionsService* permissions,
+    Delay delay, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_screenshots(screenshots)
@@ -63,7 +63,7 @@ CanvasColumn::CanvasColumn(
     stepLayout->addLayout(descriptionRow);
     m_stack->addWidget(m_stepPage);
 
-    m_empty = new EmptyStateView(controller, permissions, area);
+    m_empty = new EmptyStateView(controller, permissions, std::move(delay), area);
     m_stack->addWidget(m_empty);
 
     connect(m_screenshot, &ScreenshotView::hotspotDragged, &controller->canvas(), &StepCanvasController::dragHotspot);

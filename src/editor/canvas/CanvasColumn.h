@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Delay.h"
 #include "model/StepAnnotation.h"
 
 #include <QImage>
@@ -40,9 +41,10 @@ public:
 
     enum class Content { CropOverlay, Step, Empty };
 
-    // Screenshots come from `screenshots`, decoded off the GUI thread; it outlives the column.
+    // Screenshots come from `screenshots`, decoded off the GUI thread; it outlives the
+    // column. The empty state's poll waits through `delay` (empty: timers).
     CanvasColumn(EditorController* controller, ScreenshotCache* screenshots, PermissionsService* permissions,
-        QWidget* parent = nullptr);
+        Delay delay = {}, QWidget* parent = nullptr);
 
     // The editor's own: a CropOverlayView whose Apply crops the step and ends
     // cropping, whose Cancel ends it, and whose image-editor button ends it and
