@@ -37,7 +37,8 @@ public:
         = std::function<ExportPanel*(Guide* guide, std::function<void()> onDismiss, QWidget* host)>;
 
     struct Dependencies {
-        // The application's screenshots, shared by every editor; required.
+        // The application's screenshots, shared by every editor: the list's
+        // thumbnails and the canvas's screenshot, all decoded off the GUI thread; required.
         ScreenshotCache* thumbnails = nullptr;
         // The application's; required for the real panel (it reads the narrator voice).
         const Settings* settings = nullptr;

@@ -63,6 +63,7 @@ protected:
         deps.settings = &m_settings;
         m_view = std::make_unique<GuideEditorView>(m_guide, context(), std::move(hooks), std::move(deps));
         ASSERT_TRUE(showActive(m_view.get()));
+        m_thumbnails.waitForIdle(); // the canvas's screenshot
         ASSERT_TRUE(layer()->isVisible());
     }
     EditorController* controller() const { return m_view->controller(); }
@@ -75,6 +76,7 @@ protected:
     {
         StepListView* list = m_view->sidebar()->list();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(position).center());
+        m_thumbnails.waitForIdle(); // the canvas's screenshot
     }
     static void drag(QWidget* on, QPoint from, QPoint to, int steps = 6)
     {
@@ -284,7 +286,8 @@ TEST_F(CanvasMarksTest, TheCropOverlayKeepsItsRectangleUntilItIsAppliedAndEndsTh
     EXPECT_NEAR(step(0)->clickX(), (0.3 - crop.x) / crop.width, 1e-9);
     EXPECT_NEAR(step(0)->annotations()[0].x, (0.5 - crop.x) / crop.width, 1e-9);
     ASSERT_TRUE(test::waitUntil([&] { return canvas()->content() == CanvasColumn::Content::Step; }));
-    EXPECT_EQ(canvas()->screenshot()->image().size(), cut) << "the canvas shows the cropped image";
+    EXPECT_TRUE(test::waitUntil([&] { return canvas()->screenshot()->image().size() == cut; }))
+        << "the canvas shows the cropped image";
 
     // A new crop starts afresh; the image editor's button ends it and hands the file over.
     controller()->canvas().requestCrop();
@@ -325,6 +328,7 @@ TEST_F(CanvasMarksTest, TheCropOverlayShowsTheScreenshotWithItsBlursHidden)
             controller()->canvas().requestCrop();
         } else {
             controller()->canvas().cropStep(step(1)->id());
+            m_thumbnails.waitForIdle(); // the overlay comes with the screenshot
         }
         auto* overlay = qobject_cast<CropOverlayView*>(canvas()->cropOverlay());
         ASSERT_NE(overlay, nullptr);

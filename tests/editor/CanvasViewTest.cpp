@@ -34,6 +34,11 @@ protected:
     {
         m_guide = makeGuide(orders, withFiles);
         EditorController::Hooks hooks;
+        // The editor's own reads of a screenshot, counted.
+        hooks.files.load = [this](const QString& name) {
+            ++m_loads;
+            return zova::test::storage().loadScreenshot(name);
+        };
         // The chosen image as a file of its own.
         hooks.chooseImageFile = [this]() -> std::optional<QString> {
             if (!m_choice)
@@ -51,6 +56,7 @@ protected:
         deps.delay = m_clock.delay();
         m_view = std::make_unique<GuideEditorView>(m_guide, context(), std::move(hooks), std::move(deps));
         ASSERT_TRUE(showActive(m_view.get()));
+        m_thumbnails.waitForIdle();
     }
     EditorController* controller() const { return m_view->controller(); }
     CanvasColumn* canvas() const { return m_view->canvas(); }
@@ -62,6 +68,7 @@ protected:
     {
         StepListView* list = m_view->sidebar()->list();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->rowRect(position).center());
+        m_thumbnails.waitForIdle(); // the canvas's screenshot
     }
     // The title bar's items that are shown, left to right.
     QStringList shownItems() const
@@ -86,6 +93,7 @@ protected:
                                           ++m_probes;
                                           return m_grants;
                                       } };
+    int m_loads = 0;
     std::optional<QImage> m_choice;
     QTemporaryDir m_picks;
     int m_chosen = 0;
@@ -219,7 +227,42 @@ TEST_F(CanvasViewTest, AMissingScreenshotShowsNoMarker)
     open({ 0 }, false);
     EXPECT_TRUE(shot()->fittedRect().isEmpty());
     EXPECT_FALSE(shot()->marker()->isVisible());
+    EXPECT_FALSE(shot()->isLoading()) << "a missing screenshot is said to be missing";
     EXPECT_EQ(canvas()->content(), CanvasColumn::Content::Step);
+}
+
+// A step's screenshot is decoded on the screenshot cache's threads: the click that
+// focuses a step returns before its image is there (the step shows without it, not
+// as missing), and neither showing nor starting a crop reads through the editor's
+// own file hook on the GUI thread.
+TEST_F(CanvasViewTest, ScreenshotsAreDecodedOffTheGuiThread)
+{
+    open({ 0, 1 });
+    EXPECT_EQ(shot()->image().size(), QSize(320, 200));
+    StepListView* list = m_view->sidebar()->list();
+    for (const bool crop : { false, true }) {
+        SCOPED_TRACE(crop ? "cropping" : "showing");
+        const int position = crop ? 0 : 1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(position).center());
+        if (crop)
+            controller()->canvas().requestCrop();
+        EXPECT_TRUE(shot()->image().isNull()) << "decoded while the click was handled";
+        EXPECT_TRUE(shot()->isLoading());
+        EXPECT_TRUE(shot()->fittedRect().isEmpty());
+        EXPECT_FALSE(shot()->marker()->isVisible());
+        EXPECT_EQ(canvas()->cropOverlay(), nullptr);
+        m_thumbnails.waitForIdle();
+        if (crop) {
+            EXPECT_EQ(canvas()->content(), CanvasColumn::Content::CropOverlay);
+            EXPECT_NE(canvas()->cropOverlay(), nullptr);
+        } else {
+            EXPECT_EQ(shot()->image().size(), QSize(320, 200));
+            EXPECT_FALSE(shot()->isLoading());
+            EXPECT_TRUE(shot()->marker()->isVisible());
+        }
+        m_thumbnails.clear(); // the next step's screenshot is not kept
+    }
+    EXPECT_EQ(m_loads, 0);
 }
 
 TEST_F(CanvasViewTest, AiLabeledBadgeNeedsARecognisedLabelAndTheModel)

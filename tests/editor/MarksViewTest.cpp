@@ -387,6 +387,7 @@ TEST_F(MarksViewTest, TheLayerTakesDeleteBeforeTheStepDeletion)
     deps.settings = &settings;
     GuideEditorView view(m_guide, context(), {}, std::move(deps));
     ASSERT_TRUE(showActive(&view));
+    thumbnails.waitForIdle(); // the canvas's screenshot
     // The canvas's own layer, over the focused first step.
     AnnotationsLayer* layer = view.canvas()->annotationsLayer();
     ASSERT_TRUE(layer->isVisible());
