@@ -75,12 +75,27 @@ bool fromAnotherWindow(const VisionService& vision, const zova::labelset::Set& s
 // Labels every click of the set with our reader and with the peer, one after the
 // other, the side that goes first changing with each click, so that a change in
 // the machine's load hits both alike.
-SetFigures measure(
-    const VisionService& vision, const char* name, const zova::labelset::Set& set, const QString& only, bool verbose)
+// Whether `click` is one that `only` keeps: its image's name contains the text
+// before an "@", and an "@x,y" after it names the click's point.
+bool matches(const zova::labelset::Click& click, const QString& only)
+{
+    const qsizetype at = only.indexOf(QLatin1Char('@'));
+    if (!click.image.contains(only.left(at)))
+        return false;
+    if (at < 0)
+        return true;
+    const QStringList xy = only.mid(at + 1).split(QLatin1Char(','));
+    return xy.size() == 2 && qRound(click.point.x()) == xy[0].toInt() && qRound(click.point.y()) == xy[1].toInt();
+}
+
+// Clicks of a held-out set are never listed one by one: only its figures are seen.
+// Without `withPeer` the peer is not run.
+SetFigures measure(const VisionService& vision, const char* name, const zova::labelset::Set& set, const QString& only,
+    bool verbose, bool listClicks, bool withPeer)
 {
     SetFigures figures;
     for (const zova::labelset::Click& click : set.clicks) {
-        if (!only.isEmpty() && !click.image.contains(only))
+        if (!only.isEmpty() && !matches(click, only))
             continue;
         const QImage& image = set.images.value(click.image);
         const std::optional<QRegion> visible
@@ -92,7 +107,10 @@ SetFigures measure(
             label = visible ? vision.recognizeStepLabel(click.point, image, *visible)
                             : vision.recognizeStepLabel(click.point, image);
         };
-        const auto theirs = [&] { peer = peerLabel(click.point, shown); };
+        const auto theirs = [&] {
+            if (withPeer)
+                peer = peerLabel(click.point, shown);
+        };
         zova::bench::Cost oursCost, peerCost;
         if (figures.clicks % 2 == 0) {
             oursCost = zova::bench::timed(ours);
@@ -113,7 +131,7 @@ SetFigures measure(
         figures.ours.exact += hit ? 1 : 0;
         figures.peer.exact += peer == expected ? 1 : 0;
         figures.wrongWindow += wrongWindow ? 1 : 0;
-        if (verbose || !hit)
+        if (listClicks && (verbose || !hit))
             std::fprintf(stderr, "  %s %s %-30s (%4.0f,%4.0f) %6.1f ms (cpu %6.1f)  want %-24s got %s\n",
                 hit ? "  " : (wrongWindow ? "WW" : "XX"), name, qPrintable(click.image), click.point.x(),
                 click.point.y(), oursCost.wallMs, oursCost.cpuMs, expected ? qPrintable(*expected) : "(none)",
@@ -165,25 +183,31 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    // -v prints every click, not only the misses; a further argument keeps only
-    // the clicks on images whose name contains it.
+    // -v prints every click of the tuning sets, not only the misses; --tuning
+    // leaves the held-out set out, --no-peer the peer; a further argument keeps
+    // only the clicks on images whose name contains it ("name@x,y": the click
+    // at that point).
     const QStringList args = app.arguments().mid(1);
     const bool verbose = args.contains(QStringLiteral("-v"));
+    const bool tuningOnly = args.contains(QStringLiteral("--tuning"));
+    const bool withPeer = !args.contains(QStringLiteral("--no-peer"));
     QString only;
     for (const QString& arg : args)
-        if (arg != QStringLiteral("-v"))
+        if (!arg.startsWith(QLatin1Char('-')))
             only = arg;
     // The reader is tuned on the first two sets; the held-out set, on
     // applications neither shows, is never tuned on and tells what users see.
     struct NamedSet {
         const char* name;
         zova::labelset::Set set;
+        bool heldOut;
         SetFigures figures;
     };
     std::vector<NamedSet> sets;
-    sets.push_back({ "first (tuned on)", zova::labelset::load(QStringLiteral(ZOVA_LABEL_SET_DIR)), {} });
-    sets.push_back({ "second (tuned on)", zova::labelset::load(QStringLiteral(ZOVA_SECOND_LABEL_SET_DIR)), {} });
-    sets.push_back({ "held-out", zova::labelset::load(QStringLiteral(ZOVA_HELDOUT_LABEL_SET_DIR)), {} });
+    sets.push_back({ "first (tuned on)", zova::labelset::load(QStringLiteral(ZOVA_LABEL_SET_DIR)), false, {} });
+    sets.push_back({ "second (tuned on)", zova::labelset::load(QStringLiteral(ZOVA_SECOND_LABEL_SET_DIR)), false, {} });
+    if (!tuningOnly)
+        sets.push_back({ "held-out", zova::labelset::load(QStringLiteral(ZOVA_HELDOUT_LABEL_SET_DIR)), true, {} });
     for (const NamedSet& named : sets) {
         if (!named.set.error.isEmpty() || named.set.clicks.isEmpty()) {
             std::printf("label set %s: %s\n", named.name, qPrintable(named.set.error));
@@ -202,7 +226,7 @@ int main(int argc, char** argv)
 
     std::vector<double> ours, peer, oursCpu, peerCpu;
     for (NamedSet& named : sets) {
-        named.figures = measure(vision, named.name, named.set, only, verbose);
+        named.figures = measure(vision, named.name, named.set, only, verbose, !named.heldOut, withPeer);
         ours = joined(ours, named.figures.ours.times);
         peer = joined(peer, named.figures.peer.times);
         oursCpu = joined(oursCpu, named.figures.ours.cpuTimes);
