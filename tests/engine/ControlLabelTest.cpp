@@ -244,5 +244,86 @@ const Theme darkFramed { "darkFramed", dark.window, dark.face, QColor(96, 96, 96
 INSTANTIATE_TEST_SUITE_P(Themes, FormLabelTest, ::testing::Values(light, darkFramed),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Fields as other toolkits draw them: a combo box of white text on a plain
+// blue face with its caption's colon beside it, an entry wider than any
+// button under its caption, linked combo boxes that share their frame lines,
+// an entry under a caption under a group's line, an empty combo box of the
+// window's shade framed barely darker than a dark window, and a menu's first two items between
+// its frame and a separator.
+Form otherFields(const Theme& theme)
+{
+    Form f { QImage(640, 420, QImage::Format_RGB32), {} };
+    f.image.fill(theme.window);
+    QPainter p(&f.image);
+    p.setFont(interfaceFont());
+    const auto framed = [&](const QRect& r, const QColor& frame, const QColor& face) {
+        p.fillRect(r, face);
+        p.setPen(frame);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.setPen(theme.text);
+    };
+
+    p.setPen(theme.text);
+    p.drawText(QRect(12, 12, 70, 24), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Scheme:"));
+    const QRect combo(90, 12, 150, 24);
+    p.fillRect(combo, QColor(0, 0, 128));
+    p.setPen(Qt::white);
+    p.drawText(combo.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Default"));
+    f.clicks.append({ QPoint(combo.left() + 100, combo.center().y()), QStringLiteral("Scheme") });
+
+    p.setPen(theme.text);
+    p.drawText(12, 66, QStringLiteral("Replace With"));
+    const QRect wide(12, 74, 600, 28);
+    framed(wide, theme.frame, theme.face);
+    f.clicks.append({ QPoint(400, wide.center().y()), QStringLiteral("Replace With") });
+
+    const QStringList linked = { QStringLiteral("Left"), QStringLiteral("Middle"), QStringLiteral("Right") };
+    for (int i = 0; i < 3; ++i) {
+        const QRect part(12 + 139 * i, 120, 140, 30);
+        framed(part, theme.frame, theme.face);
+        p.drawText(part.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, linked[i]);
+        f.clicks.append({ QPoint(part.left() + 100, part.center().y()), linked[i] });
+    }
+
+    p.setPen(theme.frame);
+    p.drawLine(12, 170, 330, 170);
+    p.setPen(theme.text);
+    p.drawText(12, 190, QStringLiteral("Editor Command"));
+    const QRect command(12, 196, 300, 24);
+    framed(command, theme.frame, theme.face);
+    f.clicks.append({ QPoint(200, command.center().y()), QStringLiteral("Editor Command") });
+
+    p.drawText(QRect(12, 240, 80, 30), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Group"));
+    const QRect empty(100, 240, 180, 30);
+    framed(empty, theme.window.darker(200), theme.window);
+    f.clicks.append({ QPoint(230, empty.center().y()), QStringLiteral("Group") });
+
+    const QRect menu(350, 240, 250, 160);
+    framed(menu, theme.frame, theme.face);
+    p.drawText(QRect(380, 246, 150, 24), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Open..."));
+    p.drawText(QRect(380, 272, 150, 24), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Recent Forms"));
+    p.setPen(theme.frame);
+    p.drawLine(menu.left() + 1, 300, menu.right() - 1, 300);
+    p.setPen(theme.text);
+    p.drawText(QRect(380, 306, 150, 24), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Save"));
+    f.clicks.append({ QPoint(440, 284), QStringLiteral("Recent Forms") });
+    return f;
+}
+
+class OtherFieldsTest : public ::testing::TestWithParam<Theme> { };
+
+TEST_P(OtherFieldsTest, NamesFieldsOfOtherToolkitsByTheirCaptions)
+{
+    const Form f = otherFields(GetParam());
+    const VisionService vision;
+    for (const auto& [click, caption] : f.clicks)
+        EXPECT_EQ(vision.recognizeStepLabel(click, f.image).value_or(QStringLiteral("no label")).toStdString(),
+            quoted(caption).toStdString())
+            << "click at " << click.x() << ", " << click.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, OtherFieldsTest, ::testing::Values(light, dark),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace zova

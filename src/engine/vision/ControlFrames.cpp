@@ -115,34 +115,151 @@ FrameLines eraseFrames(QImage& grey, int background)
     return lines;
 }
 
+namespace {
+
+// Thin lines of an 8-bit grey image that differ from the pixels on both sides
+// of them, whatever the background: ridges of up to three pixels across, of one
+// level along their length. Faint frames of dark themes stand out from both
+// sides as much as from a background that differs. Looked for on demand, along
+// the row and the column through a point, so that a wide area costs little.
+class Ridges {
+public:
+    Ridges(const QImage& grey, int contrast)
+        : m_grey(grey)
+        , m_contrast(contrast)
+    {
+    }
+
+    int width() const { return m_grey.width(); }
+    int height() const { return m_grey.height(); }
+
+    // Whether (x, y) lies on an upright line (`upright`) or on a line across
+    // at least `longest` pixels long.
+    bool onLine(int x, int y, bool upright, int longest) const
+    {
+        if (!crossed(x, y, upright))
+            return false;
+        const int level = at(x, y);
+        const auto same = [&](int i) {
+            const int px = upright ? x : i, py = upright ? i : y;
+            return crossed(px, py, upright) && std::abs(at(px, py) - level) <= sameLevel;
+        };
+        const int start = upright ? y : x;
+        const int count = upright ? height() : width();
+        int first = start, last = start;
+        while (first > 0 && last - first + 1 < longest && same(first - 1))
+            --first;
+        while (last < count - 1 && last - first + 1 < longest && same(last + 1))
+            ++last;
+        return last - first + 1 >= longest;
+    }
+
+private:
+    static constexpr int sameLevel = 12;
+    static constexpr int thickest = 3;
+
+    int at(int x, int y) const { return m_grey.constScanLine(y)[x]; }
+
+    // Whether some ridge across the line's direction covers (x, y): a run of up
+    // to `thickest` pixels of one level through it, all differing in one
+    // direction from both pixels beside the run.
+    bool crossed(int x, int y, bool upright) const
+    {
+        const int count = upright ? width() : height();
+        const int i = upright ? x : y;
+        const auto level = [&](int k) { return upright ? at(k, y) : at(x, k); };
+        for (int thick = 1; thick <= thickest; ++thick)
+            for (int first = std::max(1, i - thick + 1); first <= i && first + thick < count; ++first) {
+                int lo = 255, hi = 0;
+                for (int k = first; k < first + thick; ++k) {
+                    lo = std::min(lo, level(k));
+                    hi = std::max(hi, level(k));
+                }
+                if (hi - lo > sameLevel)
+                    continue;
+                const int before = level(first - 1), after = level(first + thick);
+                if (hi + m_contrast < std::min(before, after) || lo - m_contrast > std::max(before, after))
+                    return true;
+            }
+        return false;
+    }
+
+    const QImage& m_grey;
+    int m_contrast;
+};
+
+// The inside of the frame of `ridges` around `p`: the nearest upright lines at
+// least `longestColumn` long on its row, and lines across at least `longestRow`
+// long on its column. A null rectangle when a side is missing or `p` lies on a
+// frame. With `nested`, the image's sides stand for the missing sides of one
+// direction: a frame inside a frame may share its top and bottom, or its left
+// and right, with the outer one.
+QRect insideOf(
+    const QImage& grey, const Ridges& ridges, QPoint p, int longestRow, int longestColumn, bool nested = false)
+{
+    int left = p.x(), right = p.x(), top = p.y(), bottom = p.y();
+    while (left >= 0 && !ridges.onLine(left, p.y(), true, longestColumn))
+        --left;
+    while (right < grey.width() && !ridges.onLine(right, p.y(), true, longestColumn))
+        ++right;
+    while (top >= 0 && !ridges.onLine(p.x(), top, false, longestRow))
+        --top;
+    while (bottom < grey.height() && !ridges.onLine(p.x(), bottom, false, longestRow))
+        ++bottom;
+    if (left == p.x() || top == p.y())
+        return {};
+    const bool sides = left >= 0 && right < grey.width();
+    const bool ends = top >= 0 && bottom < grey.height();
+    if (!(sides && ends) && !(nested && (sides || ends)))
+        return {};
+    QRect inside(QPoint(left + 1, top + 1), QPoint(right - 1, bottom - 1));
+    // A soft frame is a ridge with a shoulder of lighter pixels on its inner
+    // side: the inside starts where the face's own level does.
+    constexpr int shoulder = 2;
+    constexpr int faceContrast = 8;
+    const int face = backgroundLevel(grey.copy(inside));
+    const auto offFace = [&](int x, int y) { return std::abs(int(grey.constScanLine(y)[x]) - face) > faceContrast; };
+    for (int k = 0; k < shoulder && inside.width() > 2 && offFace(inside.left(), p.y()); ++k)
+        inside.setLeft(inside.left() + 1);
+    for (int k = 0; k < shoulder && inside.width() > 2 && offFace(inside.right(), p.y()); ++k)
+        inside.setRight(inside.right() - 1);
+    for (int k = 0; k < shoulder && inside.height() > 2 && offFace(p.x(), inside.top()); ++k)
+        inside.setTop(inside.top() + 1);
+    for (int k = 0; k < shoulder && inside.height() > 2 && offFace(p.x(), inside.bottom()); ++k)
+        inside.setBottom(inside.bottom() - 1);
+    return inside;
+}
+
+} // namespace
+
 QRect frameAround(const QImage& image, QPoint point, QSize largest)
 {
+    // Frame lines are longer than any stroke of interface text.
+    constexpr int longestRow = 28;
+    constexpr int longestColumn = 22;
+    // A frame inside a frame (the bevel of a button in its default ring) runs
+    // along most of the outer one's inside.
+    constexpr double nestedShare = 0.75;
+    constexpr int nestedLeast = 10;
     const QRect area = QRect(point - QPoint(largest.width(), largest.height()), largest * 2).intersected(image.rect());
     if (!area.contains(point))
         return {};
-    QImage grey = image.copy(area).convertToFormat(QImage::Format_Grayscale8);
+    const QImage grey = image.copy(area).convertToFormat(QImage::Format_Grayscale8);
     if (grey.isNull())
         return {};
-    const FrameLines frames = eraseFrames(grey, backgroundLevel(grey));
-    const int width = area.width();
-    const auto upright = [&](int x, int y) { return frames.upright[size_t(y) * size_t(width) + size_t(x)] != 0; };
-    const auto across = [&](int x, int y) { return frames.across[size_t(y) * size_t(width) + size_t(x)] != 0; };
     const QPoint p = point - area.topLeft();
-    int left = p.x(), right = p.x(), top = p.y(), bottom = p.y();
-    while (left >= 0 && !upright(left, p.y()))
-        --left;
-    while (right < area.width() && !upright(right, p.y()))
-        ++right;
-    while (top >= 0 && !across(p.x(), top))
-        --top;
-    while (bottom < area.height() && !across(p.x(), bottom))
-        ++bottom;
-    // A side missing, or the point on a frame itself.
-    if (left < 0 || top < 0 || right >= area.width() || bottom >= area.height() || left == p.x() || top == p.y())
+    QRect inside = insideOf(grey, Ridges(grey, faintFrameContrast), p, longestRow, longestColumn);
+    if (inside.isNull() || inside.width() > largest.width() || inside.height() > largest.height())
         return {};
-    const QRect inside(QPoint(left + 1, top + 1), QPoint(right - 1, bottom - 1));
-    if (inside.width() > largest.width() || inside.height() > largest.height())
-        return {};
+    for (;;) {
+        const QImage face = grey.copy(inside);
+        const QRect inner = insideOf(face, Ridges(face, faintFrameContrast), p - inside.topLeft(),
+            std::max(nestedLeast, int(nestedShare * inside.width())),
+            std::max(nestedLeast, int(nestedShare * inside.height())), true);
+        if (inner.isNull() || inner.size() == inside.size())
+            break;
+        inside = inner.translated(inside.topLeft());
+    }
     return inside.translated(area.topLeft());
 }
 
@@ -210,6 +327,40 @@ QRect plainFaceAround(const QImage& image, QPoint point, QSize largest)
         || inside.height() < smallest.height())
         return {};
     return inside.translated(area.topLeft());
+}
+
+} // namespace zova::vision
+
+namespace zova::vision {
+
+int textBands(const QImage& image, const QRect& area)
+{
+    constexpr int contrast = 32;
+    constexpr int lowestBand = 6;
+    QImage grey = image.copy(area.intersected(image.rect())).convertToFormat(QImage::Format_Grayscale8);
+    if (grey.isNull())
+        return 0;
+    eraseFrames(grey, backgroundLevel(grey));
+    const auto holdsInk = [&](int y) {
+        std::array<int, 256> histogram {};
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            ++histogram[row[x]];
+        const int level = int(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
+        for (int x = 0; x < grey.width(); ++x)
+            if (std::abs(int(row[x]) - level) > contrast)
+                return true;
+        return false;
+    };
+    int bands = 0;
+    for (int y = 0; y < grey.height();) {
+        int end = y;
+        while (end < grey.height() && holdsInk(end))
+            ++end;
+        bands += end - y >= lowestBand ? 1 : 0;
+        y = std::max(end, y + 1);
+    }
+    return bands;
 }
 
 } // namespace zova::vision

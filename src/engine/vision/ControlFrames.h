@@ -13,6 +13,9 @@ namespace zova::vision {
 // piece of interface.
 int backgroundLevel(const QImage& grey);
 
+// A control's frame differs from the pixels on both sides of it by more than this.
+constexpr int faintFrameContrast = 16;
+
 // Masks (one byte a pixel, row by row) of the thin lines `eraseFrames` painted out.
 struct FrameLines {
     std::vector<uchar> upright, across;
@@ -38,5 +41,9 @@ QRect frameAround(const QImage& image, QPoint point, QSize largest);
 // smaller than a check box. A null rectangle when they reach farther, as a
 // window's background does, or the face is smaller.
 QRect plainFaceAround(const QImage& image, QPoint point, QSize largest);
+
+// The lines of text in `area` of `image`: bands of rows holding ink, at least
+// as high as small text, parted by rows without any. Frames do not count.
+int textBands(const QImage& image, const QRect& area);
 
 } // namespace zova::vision

@@ -39,13 +39,19 @@ bool isFieldFace(const QRect& face, const QList<TextBox>& phrases, QSize imageSi
     if (face.isEmpty() || face.width() < fieldShape * face.height() || face.height() > highestField)
         return false;
     QRectF text;
+    int texts = 0;
     for (const TextBox& phrase : phrases) {
         const QRectF box = inPixels(phrase.box, imageSize);
         // One glyph at the right end is the field's drop-down arrow or clear icon.
         const bool icon = phrase.text.trimmed().size() <= 1 && box.left() >= face.left() + 0.75 * face.width();
-        if (holdsWordCharacter(phrase.text) && !icon)
+        if (holdsWordCharacter(phrase.text) && !icon) {
             text = text.isNull() ? box : text.united(box);
+            ++texts;
+        }
     }
+    // A field shows one value; a menu row shows an item and its shortcut.
+    if (texts > 1)
+        return false;
     if (text.isNull())
         return true;
     // Text set against the left side, as typed into an entry or chosen in a

@@ -24,46 +24,60 @@ namespace {
 
 // The largest inside of a frame that is one control, a button or a key.
 constexpr QSize largestFace(320, 64);
+// A field (an entry or a combo box) may run across a whole dialog.
+constexpr QSize largestField(1000, 64);
+// Pixels between the insides of two frames that share a frame line.
+constexpr int frameGap = 4;
 // Cut lines read whole, at most, when each one read moves away from the click.
 constexpr int maxWholeReads = 3;
 
 // The label of a click inside the frame or the plain face of a control (a
 // coloured button, a field, a highlighted row), an empty text when the
-// control is named by no text, or no value when the frame does not settle it. A button or key is named
-// by the caption read inside its face as one line: the face is the control the
-// click named, whatever lies outside. A field (an entry or a combo box) is named
-// by its caption beside or above it, whatever was typed into it; a field
-// without a caption by what it shows.
+// control is named by no text, or no value when the frame does not settle it.
+// A button or key is named by the caption read inside its face as one line:
+// the face is the control the click named, whatever lies outside. A field (an
+// entry or a combo box) is named by its caption beside or above it, whatever
+// was typed into it; a field without a caption by what it shows.
 std::optional<QString> labelOfFrame(const WordReader& reader, const QImage& image, QPointF clickPixel)
 {
-    QRect face = frameAround(image, clickPixel.toPoint(), largestFace);
+    QRect face = frameAround(image, clickPixel.toPoint(), largestField);
     const bool framed = !face.isNull();
     if (!framed)
         face = plainFaceAround(image, clickPixel.toPoint(), largestFace);
-    if (face.isNull())
+    // A face holding lines above one another is a pane or a menu, not one control.
+    if (face.isNull() || textBands(image, face) > 1)
         return std::nullopt;
     Contrast contrast = Contrast::Global;
     const std::optional<QList<TextBox>> phrases = readPhrases(reader, image, face, contrast, Layout::Line);
     if (!phrases)
         return std::nullopt;
     qCDebug(lcVision) << "Read the face" << face;
-    // A plain face with text set on its left is as likely a highlighted row
-    // named by that text: only a framed field, or an empty one, takes a caption.
-    const bool empty
-        = std::none_of(phrases->begin(), phrases->end(), [](const TextBox& p) { return holdsWordCharacter(p.text); });
-    if ((framed || empty) && isFieldFace(face, *phrases, image.size())) {
+    const bool field = isFieldFace(face, *phrases, image.size());
+    // Only a field is wider than a button.
+    if (!field && face.width() > largestFace.width())
+        return std::nullopt;
+    if (field) {
         Contrast around = Contrast::Global;
         const std::optional<QList<TextBox>> near = readPhrases(reader, image, captionArea(face, image.rect()), around);
         const auto insideControl = [&](const TextBox& phrase) {
             const QPoint middle(
                 int(phrase.box.center().x() * image.width()), int(phrase.box.center().y() * image.height()));
-            const QRect other = frameAround(image, middle, largestFace);
-            return !other.isNull() && other != face;
+            const QRect other = frameAround(image, middle, largestField);
+            // A frame that ends on the field's top line is the space above the
+            // field, bounded by the field's own frame.
+            const bool above = other.bottom() < face.top() && other.bottom() >= face.top() - frameGap;
+            return !other.isNull() && other != face && !above;
         };
-        if (near) {
-            if (const std::optional<TextBox> caption = fieldCaption(face, *near, image.size(), insideControl))
-                return formatLabel(caption->text);
-        }
+        const std::optional<TextBox> caption
+            = near ? fieldCaption(face, *near, image.size(), insideControl) : std::nullopt;
+        // A plain face with text set on its left is as likely a highlighted row
+        // named by that text: it takes a caption only when it is empty, or when
+        // the caption beside it ends in a colon, as no row's neighbour does.
+        const bool empty = std::none_of(
+            phrases->begin(), phrases->end(), [](const TextBox& p) { return holdsWordCharacter(p.text); });
+        const bool beside = caption && caption->box.right() * image.width() <= face.left() + 2;
+        if (caption && (framed || empty || (beside && caption->endsCaption)))
+            return formatLabel(caption->text);
     }
     if (phrases->isEmpty())
         return std::nullopt;

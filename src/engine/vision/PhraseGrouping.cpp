@@ -142,8 +142,10 @@ QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
         if (isNoise(phrase))
             phrase.text.clear();
         // A caption's colon is no part of what a person calls it.
-        if (phrase.text.size() > 1 && phrase.text.endsWith(QLatin1Char(':')))
+        if (phrase.text.size() > 1 && phrase.text.endsWith(QLatin1Char(':'))) {
             phrase.text.chop(1);
+            phrase.endsCaption = true;
+        }
         if (phrase.box.height() >= minimumTextHeight)
             phrases.append(phrase);
     }

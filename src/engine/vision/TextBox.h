@@ -16,6 +16,8 @@ struct TextBox {
     QString text;
     // The recogniser's least confidence in a word of the text, 0 to 100.
     double confidence = 100;
+    // Whether the text ended in a colon, as a caption does ("Name:").
+    bool endsCaption = false;
 };
 
 // One word read from a screenshot.

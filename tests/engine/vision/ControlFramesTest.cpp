@@ -22,6 +22,84 @@ TEST(ControlFrames, FindsTheInsideOfTheFrameAroundAPoint)
     EXPECT_TRUE(frameAround(image, { 80, 28 }, { 30, 64 }).isNull());
 }
 
+// Rectangles outlined one pixel wide, in levels of grey, on an image of 200 x 80.
+struct Outline {
+    QRect rect;
+    int level;
+};
+
+QImage outlined(int background, const QList<Outline>& outlines, const QList<QPair<QRect, int>>& fills = {})
+{
+    QImage image(200, 80, QImage::Format_RGB32);
+    image.fill(QColor(background, background, background));
+    QPainter p(&image);
+    for (const auto& [rect, level] : fills)
+        p.fillRect(rect, QColor(level, level, level));
+    for (const Outline& o : outlines) {
+        p.setPen(QColor(o.level, o.level, o.level));
+        p.drawRect(o.rect.adjusted(0, 0, -1, -1));
+    }
+    return image;
+}
+
+struct FrameCase {
+    const char* name;
+    QImage image;
+    QRect inside; // null: no frame
+};
+
+class FrameAroundTest : public ::testing::TestWithParam<FrameCase> { };
+
+// Clicked at (100, 40), inside every frame drawn.
+TEST_P(FrameAroundTest, FindsTheInsideOfTheControlsFrame)
+{
+    EXPECT_EQ(frameAround(GetParam().image, { 100, 40 }, { 320, 64 }), GetParam().inside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FrameAroundTest,
+    ::testing::Values(
+        // A dark theme's field: a frame barely darker than the window and the face.
+        FrameCase {
+            "faintFrameOfADarkTheme", outlined(53, { { QRect(40, 25, 120, 30), 27 } }), QRect(41, 26, 118, 28) },
+        // A soft frame: a lighter line on its inner side before the face.
+        FrameCase { "softFrameWithAShoulder",
+            outlined(240, { { QRect(40, 25, 120, 30), 171 }, { QRect(41, 26, 118, 28), 215 } }),
+            QRect(42, 27, 116, 26) },
+        // A default button: its bevel, too short to be a frame alone, inside a ring.
+        FrameCase { "bevelInsideARing",
+            outlined(179, { { QRect(30, 22, 140, 36), 97 }, { QRect(40, 30, 120, 20), 223 } }),
+            QRect(41, 31, 118, 18) },
+        // A face of another shade than the window, its edge no line of its own.
+        FrameCase { "faceWithoutAFrame", outlined(82, {}, { { QRect(40, 25, 120, 30), 61 } }), QRect() },
+        FrameCase { "openOnOneSide", outlined(240, { { QRect(40, 25, 300, 30), 120 } }), QRect() }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BandsCase {
+    const char* name;
+    QList<QPair<QPoint, QString>> texts;
+    int bands;
+};
+
+class TextBandsTest : public ::testing::TestWithParam<BandsCase> { };
+
+// A face that holds lines above one another is a pane or a menu, not one control.
+TEST_P(TextBandsTest, CountsTheLinesOfText)
+{
+    QImage image = test::imageWithTexts(QSize(200, 60), 13, GetParam().texts);
+    {
+        QPainter p(&image);
+        p.setPen(QColor(120, 120, 120));
+        p.drawRect(QRect(2, 2, 195, 55));
+    }
+    EXPECT_EQ(textBands(image, image.rect()), GetParam().bands);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, TextBandsTest,
+    ::testing::Values(BandsCase { "empty", {}, 0 }, BandsCase { "oneCaption", { { QPoint(20, 34), "Open..." } }, 1 },
+        BandsCase { "captionAndShortcut", { { QPoint(20, 34), "Open..." }, { QPoint(120, 34), "Ctrl+O" } }, 1 },
+        BandsCase { "twoMenuItems", { { QPoint(20, 22), "Open..." }, { QPoint(20, 46), "Recent Forms" } }, 2 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A grey image of 120 x 80 pixels at `background` with rectangles of other levels.
 QImage greyWith(int background, const QList<QPair<QRect, int>>& fills)
 {

@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Faces, FieldFaceTest,
         FaceCase { "textAcrossTheFace", QRect(200, 100, 200, 30),
             { phrase(206, 108, 80, 14, "Sans Regular"), phrase(370, 108, 20, 14, "12") }, false },
         FaceCase { "squareKey", QRect(200, 100, 40, 30), {}, false },
+        FaceCase { "menuItemAndShortcut", QRect(200, 100, 220, 23),
+            { phrase(205, 105, 22, 12, "Exit"), phrase(338, 105, 42, 12, "Ctrl+Q") }, false },
         FaceCase { "severalLinesHigh", QRect(200, 100, 266, 61), {}, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
