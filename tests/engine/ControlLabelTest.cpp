@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Themes, FormLabelTest, ::testing::Values(light, darkFra
 // button under its caption, linked combo boxes that share their frame lines,
 // an entry under a caption under a group's line, an empty combo box of the
 // window's shade framed barely darker than a dark window, and a menu's first two items between
-// its frame and a separator.
+// its frame and a separator, and a highlighted menu row.
 Form otherFields(const Theme& theme)
 {
     Form f { QImage(640, 420, QImage::Format_RGB32), {} };
@@ -307,6 +307,16 @@ Form otherFields(const Theme& theme)
     p.setPen(theme.text);
     p.drawText(QRect(380, 306, 150, 24), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Save"));
     f.clicks.append({ QPoint(440, 284), QStringLiteral("Recent Forms") });
+
+    // A highlighted menu row of a middle shade: a document icon, white text, its shortcut.
+    const QRect row(12, 320, 300, 24);
+    p.fillRect(row, QColor(48, 140, 198));
+    p.fillRect(QRect(20, 325, 9, 13), QColor(233, 229, 188));
+    p.setPen(Qt::white);
+    p.drawText(row.adjusted(30, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("New..."));
+    p.drawText(row.adjusted(0, 0, -12, 0), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("Ctrl+N"));
+    f.clicks.append({ QPoint(60, row.center().y()), QStringLiteral("New...") });
+    f.clicks.append({ QPoint(row.right() - 30, row.center().y()), QStringLiteral("New...") });
     return f;
 }
 

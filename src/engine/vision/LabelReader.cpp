@@ -31,6 +31,20 @@ constexpr int frameGap = 4;
 // Cut lines read whole, at most, when each one read moves away from the click.
 constexpr int maxWholeReads = 3;
 
+// How sure a face's reading is of what names a click at `clickPixel`: a phrase
+// (or an icon) that holds the click beats one that lies beside it, and then
+// the recogniser's confidence in it counts; -1 when nothing does.
+double namingConfidence(const QList<TextBox>& phrases, QPointF clickPixel, QSize imageSize)
+{
+    constexpr double holding = 100;
+    const std::optional<qsizetype> best = nearestTextBox(phrases, clickPixel, imageSize, unlimitedReach);
+    if (!best)
+        return -1;
+    const QPointF click(clickPixel.x() / imageSize.width(), clickPixel.y() / imageSize.height());
+    const bool holds = boxContains(phrases[*best].box, click);
+    return (holds ? holding : 0) + phrases[menuItemOf(phrases, *best)].confidence;
+}
+
 // The label of a click inside the frame or the plain face of a control (a
 // coloured button, a field, a highlighted row), an empty text when the
 // control is named by no text, or no value when the frame does not settle it.
@@ -47,8 +61,22 @@ std::optional<QString> labelOfFrame(const WordReader& reader, const QImage& imag
     // A face holding lines above one another is a pane or a menu, not one control.
     if (face.isNull() || textBands(image, face) > 1)
         return std::nullopt;
+    // A caption fills its face as one line, yet a row's item and shortcut, far
+    // apart, read better as scattered words: both are read at once, and the
+    // surer reading counts.
+    std::optional<QList<TextBox>> scattered;
+    SideTask readScattered(reader.pool(), [&](const std::atomic_bool& stop) {
+        Contrast level = Contrast::Global;
+        scattered = readPhrases(reader, image, face, level, Layout::Sparse, maxScale, std::nullopt, &stop);
+    });
     Contrast contrast = Contrast::Global;
-    const std::optional<QList<TextBox>> phrases = readPhrases(reader, image, face, contrast, Layout::Line);
+    std::optional<QList<TextBox>> phrases = readPhrases(reader, image, face, contrast, Layout::Line);
+    readScattered.finish();
+    if (!phrases
+        || (scattered
+            && namingConfidence(*scattered, clickPixel, image.size())
+                > namingConfidence(*phrases, clickPixel, image.size())))
+        phrases = scattered;
     if (!phrases)
         return std::nullopt;
     qCDebug(lcVision) << "Read the face" << face;

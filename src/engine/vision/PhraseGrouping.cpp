@@ -66,11 +66,30 @@ bool isCaptionEnd(const Word& word)
     return text.size() > 1 && text.endsWith(QLatin1Char(':'));
 }
 
-bool isLeadingGlyph(const Word& word)
+bool isLeadingGlyph(const Word& word, const Word& next, QSize imageSize)
 {
+    // Colours apart by more than this, summed over red, green and blue, and
+    // colourful by more than this (the spread of its channels).
+    constexpr int otherColour = 96;
+    constexpr int colourful = 40;
     const QString text = word.text.trimmed();
-    return text.size() <= 2
-        && (word.confidence < leastGlyphConfidence || !std::all_of(text.begin(), text.end(), isWordCharacter));
+    if (text.size() > 2)
+        return false;
+    if (word.confidence < leastGlyphConfidence || !std::all_of(text.begin(), text.end(), isWordCharacter)
+        || word.inkCover > solidCover)
+        return true;
+    const auto spread = [](const QColor& c) {
+        return std::max({ c.red(), c.green(), c.blue() }) - std::min({ c.red(), c.green(), c.blue() });
+    };
+    if (word.ink.isValid() && next.ink.isValid() && spread(word.ink) > colourful
+        && std::abs(word.ink.red() - next.ink.red()) + std::abs(word.ink.green() - next.ink.green())
+                + std::abs(word.ink.blue() - next.ink.blue())
+            > otherColour)
+        return true;
+    const double gap = (next.box.left() - word.box.right()) * imageSize.width();
+    const double characterWidth
+        = next.box.width() * imageSize.width() / std::max<qsizetype>(1, next.text.trimmed().size());
+    return gap > glyphGap * characterWidth;
 }
 
 QString singleGlyph(const Word& word, QSize imageSize)
@@ -132,7 +151,7 @@ QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
         for (qsizetype i = 0; i < group.size(); ++i) {
             const Word& w = group[i];
             phrase.box = phrase.box.united(w.box);
-            if (i == 0 && group.size() > 1 && isLeadingGlyph(w))
+            if (i == 0 && group.size() > 1 && isLeadingGlyph(w, group[1], imageSize))
                 continue;
             const QString text = singleGlyph(w, imageSize);
             phrase.text += phrase.text.isEmpty() ? withoutLeadingMarks(text) : QStringLiteral(" ") + text;

@@ -30,11 +30,19 @@ QString singleGlyph(const Word& word, QSize imageSize);
 // check mark or a frame's remains than text.
 constexpr double leastGlyphConfidence = 70;
 
-// Whether `word`, the first of a phrase of several, is an icon or a check mark
-// read as text ("lM Remember", "I¥ Show", "[5 Save"): one or two characters,
-// read with low confidence or holding a character that is neither letter nor
-// digit. Such a glyph never starts a label.
-bool isLeadingGlyph(const Word& word);
+// Whether `word`, the first of a phrase of several and followed by `next`, is
+// an icon or a check mark read as text ("lM Remember", "I¥ Show", "[5 Save",
+// "w Open..."): one or two characters, read with low confidence, holding a
+// character that is neither letter nor digit, of a solid shape that covers
+// most of its box, in a colour of its own beside the text's, or set apart from
+// the text by more than `glyphGap` of its character widths. Such a glyph never
+// starts a label.
+bool isLeadingGlyph(const Word& word, const Word& next, QSize imageSize);
+
+// Wider than the widest space in a line of monospaced text, in its character widths.
+constexpr double glyphGap = 1.5;
+// Ink that covers more of its box than this is a shape, not a letter.
+constexpr double solidCover = 0.65;
 
 // Below this confidence a short reading with a letter or digit is more likely
 // an icon than text; a key's digit is read with more.

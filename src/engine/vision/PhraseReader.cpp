@@ -55,7 +55,7 @@ std::optional<QList<TextBox>> readPhrases(const WordReader& reader, const QImage
     if (lcVision().isDebugEnabled()) {
         qCDebug(lcVision) << "Read" << words->size() << "words in" << region << "at scale" << scale;
         for (const Word& w : *words)
-            qCDebug(lcVision) << "  word" << w.line << w.text << w.confidence
+            qCDebug(lcVision) << "  word" << w.line << w.text << w.confidence << "ink" << w.inkCover << w.ink.name()
                               << QRectF(w.box.x() * image.width(), w.box.y() * image.height(),
                                      w.box.width() * image.width(), w.box.height() * image.height());
     }

@@ -124,6 +124,23 @@ bool rowHoldsText(const QImage& grey, int y)
     return false;
 }
 
+// Whether more pixels stand out strongly lighter than `background` than
+// darker: light text, on a dark pane or on a face of a middle shade such as a
+// highlighted row. The light edges of raised frames stand out less.
+bool inkIsLighter(const QImage& grey, int background)
+{
+    constexpr int contrast = 72;
+    qint64 lighter = 0, darker = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x) {
+            lighter += row[x] > background + contrast ? 1 : 0;
+            darker += row[x] < background - contrast ? 1 : 0;
+        }
+    }
+    return lighter > darker || (lighter == darker && background < 128);
+}
+
 } // namespace
 
 ScreenText prepareScreenText(const QImage& image, const QRect& area, int scale, Contrast contrast)
@@ -137,7 +154,7 @@ ScreenText prepareScreenText(const QImage& image, const QRect& area, int scale, 
         frames = eraseFrames(grey, 255).upright;
     } else {
         int background = backgroundLevel(grey);
-        if (background < 128) {
+        if (inkIsLighter(grey, background)) {
             grey.invertPixels();
             background = 255 - background;
         }

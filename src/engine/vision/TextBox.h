@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -32,6 +33,11 @@ struct Word {
     // Whether a frame or separator stands between this word and the one before
     // it on its line.
     bool afterFrame = false;
+    // The share of its box that its ink covers (a letter's strokes cover less
+    // than half of it, an icon's or a check box's shape more), and the ink's
+    // mean colour; no colour when it was not measured.
+    double inkCover = 0;
+    QColor ink {};
 };
 
 // The half-open containment of a box: its top and left edges are inside, the

@@ -14,6 +14,15 @@ Word word(double x, double width, const char* text, int line = 1, bool afterFram
     return { QRectF(x / 1000, 0.4, width / 1000, height / 100), QString::fromUtf8(text), confidence, line, afterFrame };
 }
 
+// A word whose ink covers `cover` of its box in `ink`.
+Word inked(double x, double width, const char* text, double cover, QColor ink)
+{
+    Word w = word(x, width, text);
+    w.inkCover = cover;
+    w.ink = ink;
+    return w;
+}
+
 // A word read with the confidence given.
 Word unsure(double x, double width, const char* text, double confidence)
 {
@@ -53,6 +62,16 @@ INSTANTIATE_TEST_SUITE_P(Words, PhraseGroupingTest,
         GroupCase { "unsureCheckMarkLeftOut", { unsure(80, 10, "lM", 50), word(94, 60, "Remember") }, { "Remember" } },
         GroupCase { "checkMarkWithASymbolLeftOut", { unsure(80, 10, "I¥", 90), word(94, 40, "Show") }, { "Show" } },
         GroupCase { "confidentShortWordKept", { word(80, 10, "A"), word(94, 40, "note") }, { "A note" } },
+        GroupCase { "solidIconLeftOut",
+            { inked(80, 10, "B", 0.95, QColor(215, 211, 172)), inked(94, 40, "New", 0.3, QColor(200, 224, 240)) },
+            { "New" } },
+        GroupCase { "colourfulIconLeftOut",
+            { inked(80, 10, "w", 0.5, QColor(200, 160, 40)), inked(94, 40, "Open", 0.3, QColor(40, 40, 40)) },
+            { "Open" } },
+        GroupCase { "glyphSetApartLeftOut", { word(58, 20, "b"), word(94, 50, "Entry") }, { "Entry" } },
+        GroupCase { "letterInTheTextsColourKept",
+            { inked(80, 10, "A", 0.4, QColor(40, 40, 40)), inked(94, 40, "note", 0.3, QColor(40, 40, 40)) },
+            { "A note" } },
         GroupCase { "unsureGlyphAloneKept", { unsure(100, 10, "8", 40) }, { "8" } },
         GroupCase { "unsureLongerFirstWordKept", { unsure(60, 30, "New", 50), word(94, 40, "file") }, { "New file" } },
         GroupCase { "tooLowDropped", { word(100, 40, "tiny", 1, false, 0.5) }, {} }),

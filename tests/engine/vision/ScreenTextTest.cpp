@@ -62,6 +62,10 @@ INSTANTIATE_TEST_SUITE_P(Colours, PrepareScreenTextTest,
         PrepareCase { "lightTextOnADarkWindowIsTurnedOver",
             interfacePiece(QColor(30, 32, 36), QColor(30, 32, 36), QColor(220, 220, 220), QColor(220, 220, 220)),
             Contrast::Global, true, true },
+        // A highlighted menu row: white text on a blue of a middle shade.
+        PrepareCase { "lightTextOnAMiddleShadeIsTurnedOver",
+            interfacePiece(QColor(60, 160, 210), QColor(60, 160, 210), QColor(255, 255, 255), QColor(255, 255, 255)),
+            Contrast::Global, true, true },
         // Dark labels on the window and a white caption on a blue button: by level the
         // face is ink as a whole, and its caption vanishes in it.
         PrepareCase { "lightTextOnADarkFaceIsLostByLevel",
