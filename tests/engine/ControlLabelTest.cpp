@@ -249,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(Themes, FormLabelTest, ::testing::Values(light, darkFra
 // button under its caption, linked combo boxes that share their frame lines,
 // an entry under a caption under a group's line, an empty combo box of the
 // window's shade framed barely darker than a dark window, and a menu's first two items between
-// its frame and a separator, and a highlighted menu row.
+// its frame and a separator, a highlighted menu row, and a long caption
+// beside its field.
 Form otherFields(const Theme& theme)
 {
     Form f { QImage(640, 420, QImage::Format_RGB32), {} };
@@ -317,6 +318,14 @@ Form otherFields(const Theme& theme)
     p.drawText(row.adjusted(0, 0, -12, 0), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("Ctrl+N"));
     f.clicks.append({ QPoint(60, row.center().y()), QStringLiteral("New...") });
     f.clicks.append({ QPoint(row.right() - 30, row.center().y()), QStringLiteral("New...") });
+
+    // A caption longer than the reach beside its field that is read first.
+    p.setPen(theme.text);
+    const QString longCaption = QStringLiteral("Default writing system");
+    p.drawText(QRect(12, 370, 200, 24), Qt::AlignVCenter | Qt::AlignLeft, longCaption);
+    const QRect system(12 + QFontMetrics(p.font()).horizontalAdvance(longCaption) + 16, 370, 200, 24);
+    framed(system, theme.frame, theme.face);
+    f.clicks.append({ QPoint(system.left() + 150, system.center().y()), longCaption });
     return f;
 }
 

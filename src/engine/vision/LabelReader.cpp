@@ -86,7 +86,8 @@ std::optional<QString> labelOfFrame(const WordReader& reader, const QImage& imag
         return std::nullopt;
     if (field) {
         Contrast around = Contrast::Global;
-        const std::optional<QList<TextBox>> near = readPhrases(reader, image, captionArea(face, image.rect()), around);
+        const QRect area = captionArea(face, image.rect());
+        std::optional<QList<TextBox>> near = readPhrases(reader, image, area, around);
         const auto insideControl = [&](const TextBox& phrase) {
             const QPoint middle(
                 int(phrase.box.center().x() * image.width()), int(phrase.box.center().y() * image.height()));
@@ -96,8 +97,12 @@ std::optional<QString> labelOfFrame(const WordReader& reader, const QImage& imag
             const bool above = other.bottom() < face.top() && other.bottom() >= face.top() - frameGap;
             return !other.isNull() && other != face && !above;
         };
-        const std::optional<TextBox> caption
-            = near ? fieldCaption(face, *near, image.size(), insideControl) : std::nullopt;
+        std::optional<TextBox> caption = near ? fieldCaption(face, *near, image.size(), insideControl) : std::nullopt;
+        // A long caption beside the field may start beyond the area read.
+        if (caption && cutSides(area, caption->box, image.size()).left) {
+            readWholeLine(reader, image, area, caption->box, *near, around);
+            caption = fieldCaption(face, *near, image.size(), insideControl);
+        }
         // A plain face with text set on its left is as likely a highlighted row
         // named by that text: it takes a caption only when it is empty, or when
         // the caption beside it ends in a colon, as no row's neighbour does.
