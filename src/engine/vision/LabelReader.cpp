@@ -1,6 +1,7 @@
 #include "engine/vision/LabelReader.h"
 
 #include "engine/VisionLog.h"
+#include "engine/vision/BlankClicks.h"
 #include "engine/vision/ControlFrames.h"
 #include "engine/vision/FieldCaptions.h"
 #include "engine/vision/LabelText.h"
@@ -143,7 +144,7 @@ struct ClickAreaLabel {
 // `holding` is called once the phrase holding the click is found, before its
 // line is read whole.
 std::optional<ClickAreaLabel> labelOfClickArea(const WordReader& reader, const QImage& image, QPointF clickPixel,
-    Contrast& contrast, const std::atomic_bool* stop = nullptr, const std::function<void()>& holding = {})
+    bool blank, Contrast& contrast, const std::atomic_bool* stop = nullptr, const std::function<void()>& holding = {})
 {
     const QSize size = image.size();
     const QPointF click(clickPixel.x() / size.width(), clickPixel.y() / size.height());
@@ -158,6 +159,8 @@ std::optional<ClickAreaLabel> labelOfClickArea(const WordReader& reader, const Q
     for (const QRectF& box : leftOut)
         if (box.height() >= minimumTextHeight)
             lines->append({ box, QString() });
+    if (blank)
+        keepClickLine(*lines, clickPixel, size);
     const std::optional<qsizetype> best = nearestTextBox(*lines, clickPixel, size);
     if (!best)
         return std::nullopt;
@@ -202,6 +205,8 @@ std::optional<QString> LabelReader::read(QPointF clickPixel, const QImage& image
         return std::nullopt;
     if (std::optional<QString> label = labelOfFrame(reader, image, clickPixel))
         return named(*label);
+    // Outside a control's face, a click on a blank spot names only text on its line.
+    const bool blank = !inkAtClick(image, clickPixel);
     // A phrase holding the click beats every other, so a small area is read
     // first. Where that finds no phrase on the click, the area is read again
     // telling text by local contrast, which light text on a dark face needs.
@@ -211,15 +216,16 @@ std::optional<QString> LabelReader::read(QPointF clickPixel, const QImage& image
     std::optional<ClickAreaLabel> local;
     const auto readLocally = [&](const std::atomic_bool* stop) {
         Contrast localContrast = Contrast::Local;
-        local = labelOfClickArea(reader, image, clickPixel, localContrast, stop);
+        local = labelOfClickArea(reader, image, clickPixel, blank, localContrast, stop);
     };
     SideTask readLocal(m_pool, [&](const std::atomic_bool& stop) { readLocally(&stop); });
     bool dropped = false;
     Contrast contrast = Contrast::Global;
-    const std::optional<ClickAreaLabel> near = labelOfClickArea(reader, image, clickPixel, contrast, nullptr, [&] {
-        readLocal.drop();
-        dropped = true;
-    });
+    const std::optional<ClickAreaLabel> near
+        = labelOfClickArea(reader, image, clickPixel, blank, contrast, nullptr, [&] {
+              readLocal.drop();
+              dropped = true;
+          });
     if (near && near->holdsClick)
         return named(near->label);
     // A reading by level that found no word at all was done by local contrast.
@@ -238,7 +244,11 @@ std::optional<QString> LabelReader::read(QPointF clickPixel, const QImage& image
     const QRect region = proximityArea(image.size(), clickPixel);
     std::optional<QList<TextBox>> lines
         = readPhrases(reader, image, region, contrast, Layout::Sparse, maxScale, cutRemainsAround(clickPixel));
-    if (!lines || lines->isEmpty())
+    if (!lines)
+        return std::nullopt;
+    if (blank)
+        keepClickLine(*lines, clickPixel, image.size());
+    if (lines->isEmpty())
         return std::nullopt;
     // The nearest line is read whole where the area it was read in cuts it; where
     // that moves it away, the next one is. A cut line whose centre lies beyond

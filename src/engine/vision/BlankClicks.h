@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/vision/TextBox.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QSize>
+
+namespace zova::vision {
+
+// Whether anything is drawn within a few pixels of `clickPixel`: a pixel that
+// differs from the commonest colour around the click (its face or pane) by
+// more than anti-aliasing and shading do. A click on a blank spot is no click
+// on a glyph, an icon or a frame.
+bool inkAtClick(const QImage& image, QPointF clickPixel);
+
+// Whether the text `box` lies on the line of a click at `clickPixel` (both in
+// an image of `imageSize`): the click's row crosses the box, give or take half
+// its height. A click on a blank spot names the text on its own line, as the
+// slack of a menu row or a check box's caption beside it, never text above or
+// below it.
+bool onClickLine(const QRectF& box, QPointF clickPixel, QSize imageSize);
+
+// `boxes` without those that a click on a blank spot cannot name.
+void keepClickLine(QList<TextBox>& boxes, QPointF clickPixel, QSize imageSize);
+
+} // namespace zova::vision

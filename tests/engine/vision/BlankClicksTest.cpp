@@ -1,0 +1,70 @@
+#include "engine/vision/BlankClicks.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace zova::vision {
+namespace {
+
+struct InkCase {
+    const char* name;
+    QColor pane;
+    // Drawn at (50, 30), 2 pixels wide and 12 high, unless invalid.
+    QColor stroke;
+    QPoint click;
+    bool ink;
+};
+
+class InkAtClickTest : public ::testing::TestWithParam<InkCase> { };
+
+TEST_P(InkAtClickTest, TellsABlankSpotFromSomethingDrawn)
+{
+    QImage image(120, 80, QImage::Format_RGB32);
+    image.fill(GetParam().pane);
+    if (GetParam().stroke.isValid())
+        QPainter(&image).fillRect(QRect(50, 30, 2, 12), GetParam().stroke);
+    EXPECT_EQ(inkAtClick(image, GetParam().click), GetParam().ink);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, InkAtClickTest,
+    ::testing::Values(InkCase { "blankPane", QColor(246, 245, 244), QColor(), { 50, 30 }, false },
+        InkCase { "onAStroke", QColor(246, 245, 244), QColor(40, 40, 40), { 50, 36 }, true },
+        InkCase { "besideAStroke", QColor(246, 245, 244), QColor(40, 40, 40), { 54, 36 }, true },
+        InkCase { "faintBorderOfABox", QColor(246, 245, 244), QColor(205, 199, 194), { 51, 36 }, true },
+        InkCase { "apartFromAStroke", QColor(246, 245, 244), QColor(40, 40, 40), { 60, 36 }, false },
+        InkCase { "shadingIsNoInk", QColor(246, 245, 244), QColor(236, 235, 234), { 50, 36 }, false },
+        InkCase { "lightStrokeOnADarkPane", QColor(36, 36, 36), QColor(200, 200, 200), { 51, 36 }, true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LineCase {
+    const char* name;
+    QRectF box; // pixels of a 200 x 100 image
+    bool onLine;
+};
+
+class ClickLineTest : public ::testing::TestWithParam<LineCase> { };
+
+// The click at (100, 50).
+TEST_P(ClickLineTest, KeepsTheTextOnTheClicksLine)
+{
+    const QRectF& b = GetParam().box;
+    const QRectF box(b.x() / 200, b.y() / 100, b.width() / 200, b.height() / 100);
+    EXPECT_EQ(onClickLine(box, { 100, 50 }, { 200, 100 }), GetParam().onLine);
+    QList<TextBox> boxes { { box, QStringLiteral("Caption") } };
+    keepClickLine(boxes, { 100, 50 }, { 200, 100 });
+    EXPECT_EQ(boxes.size(), GetParam().onLine ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, ClickLineTest,
+    ::testing::Values(LineCase { "crossed", QRectF(10, 44, 60, 12), true },
+        LineCase { "withinHalfItsHeightAbove", QRectF(10, 52, 60, 12), true },
+        LineCase { "withinHalfItsHeightBelow", QRectF(10, 33, 60, 12), true },
+        LineCase { "lineAbove", QRectF(10, 20, 60, 12), false },
+        LineCase { "lineBelow", QRectF(10, 70, 60, 12), false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace zova::vision
