@@ -124,18 +124,40 @@ bool rowHoldsText(const QImage& grey, int y)
     return false;
 }
 
-// Whether more pixels stand out strongly lighter than `background` than
-// darker: light text, on a dark pane or on a face of a middle shade such as a
-// highlighted row. The light edges of raised frames stand out less.
+// Whether more of the thin strokes that stand out strongly from `background`
+// are lighter than it than darker: light text, on a dark pane or on a face of a
+// middle shade such as a highlighted row. A stroke has the background on both
+// sides of it, across or along the row; the light edges of raised frames stand
+// out less, and the insides of faces are no strokes.
 bool inkIsLighter(const QImage& grey, int background)
 {
     constexpr int contrast = 72;
+    constexpr int sameAsBackground = 32;
+    constexpr int widest = 3;
+    const auto plain = [&](int level) { return std::abs(level - background) <= sameAsBackground; };
+    const auto backgroundNear = [&](int x, int y, int dx, int dy) {
+        for (int k = 1; k <= widest; ++k) {
+            const int px = x + k * dx, py = y + k * dy;
+            if (px < 0 || py < 0 || px >= grey.width() || py >= grey.height())
+                return false;
+            if (plain(grey.constScanLine(py)[px]))
+                return true;
+        }
+        return false;
+    };
     qint64 lighter = 0, darker = 0;
     for (int y = 0; y < grey.height(); ++y) {
         const uchar* row = grey.constScanLine(y);
         for (int x = 0; x < grey.width(); ++x) {
-            lighter += row[x] > background + contrast ? 1 : 0;
-            darker += row[x] < background - contrast ? 1 : 0;
+            const int level = row[x];
+            if (std::abs(level - background) <= contrast)
+                continue;
+            const bool stroke = (backgroundNear(x, y, -1, 0) && backgroundNear(x, y, 1, 0))
+                || (backgroundNear(x, y, 0, -1) && backgroundNear(x, y, 0, 1));
+            if (!stroke)
+                continue;
+            lighter += level > background ? 1 : 0;
+            darker += level < background ? 1 : 0;
         }
     }
     return lighter > darker || (lighter == darker && background < 128);

@@ -66,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(Colours, PrepareScreenTextTest,
         PrepareCase { "lightTextOnAMiddleShadeIsTurnedOver",
             interfacePiece(QColor(60, 160, 210), QColor(60, 160, 210), QColor(255, 255, 255), QColor(255, 255, 255)),
             Contrast::Global, true, true },
+        // A grey dialog with a white field: the field's inside is no light ink.
+        PrepareCase { "darkTextBesideAWhiteFieldStaysDark",
+            interfacePiece(QColor(171, 171, 171), QColor(255, 255, 255), QColor(20, 20, 20), QColor(20, 20, 20)),
+            Contrast::Global, true, true },
         // Dark labels on the window and a white caption on a blue button: by level the
         // face is ink as a whole, and its caption vanishes in it.
         PrepareCase { "lightTextOnADarkFaceIsLostByLevel",
