@@ -346,6 +346,29 @@ TEST_P(ControlLabelTest, NamesNothingOnABlankSpotBelowText)
     EXPECT_EQ(vision.recognizeStepLabel({ 80, 196 }, image), quoted(QStringLiteral("Undo")));
 }
 
+// A window's title bar: minimise, maximise and close drawn as icons beside a
+// menu button, and the window's title. A click on an icon names nothing.
+TEST_P(ControlLabelTest, NamesNothingOnATitleBarsIcons)
+{
+    QImage image(480, 120, QImage::Format_RGB32);
+    image.fill(GetParam().window);
+    QPainter p(&image);
+    p.setFont(interfaceFont());
+    p.setPen(GetParam().text);
+    p.drawText(20, 30, QStringLiteral("Calculator"));
+    QPen pen(GetParam().text, 2);
+    p.setPen(pen);
+    p.drawLine(360, 30, 368, 30);
+    p.drawRect(QRect(400, 22, 8, 8));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.drawLine(440, 22, 448, 30);
+    p.drawLine(448, 22, 440, 30);
+    p.end();
+    const VisionService vision;
+    EXPECT_EQ(vision.recognizeStepLabel({ 444, 26 }, image), std::nullopt) << "close";
+    EXPECT_EQ(vision.recognizeStepLabel({ 404, 26 }, image), std::nullopt) << "maximise";
+}
+
 class OtherFieldsTest : public ::testing::TestWithParam<Theme> { };
 
 TEST_P(OtherFieldsTest, NamesFieldsOfOtherToolkitsByTheirCaptions)

@@ -6,6 +6,7 @@
 #include "engine/vision/FieldCaptions.h"
 #include "engine/vision/LabelText.h"
 #include "engine/vision/LineCuts.h"
+#include "engine/vision/LoneGlyphs.h"
 #include "engine/vision/MenuShortcuts.h"
 #include "engine/vision/NearestTextBox.h"
 #include "engine/vision/PhraseGrouping.h"
@@ -159,6 +160,7 @@ std::optional<ClickAreaLabel> labelOfClickArea(const WordReader& reader, const Q
     for (const QRectF& box : leftOut)
         if (box.height() >= minimumTextHeight)
             lines->append({ box, QString() });
+    clearLoneLetters(*lines, size);
     if (blank)
         keepClickLine(*lines, clickPixel, size);
     const std::optional<qsizetype> best = nearestTextBox(*lines, clickPixel, size);
@@ -246,6 +248,7 @@ std::optional<QString> LabelReader::read(QPointF clickPixel, const QImage& image
         = readPhrases(reader, image, region, contrast, Layout::Sparse, maxScale, cutRemainsAround(clickPixel));
     if (!lines)
         return std::nullopt;
+    clearLoneLetters(*lines, image.size());
     if (blank)
         keepClickLine(*lines, clickPixel, image.size());
     if (lines->isEmpty())
