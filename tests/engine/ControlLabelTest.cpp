@@ -381,6 +381,43 @@ TEST_P(OtherFieldsTest, NamesFieldsOfOtherToolkitsByTheirCaptions)
             << "click at " << click.x() << ", " << click.y();
 }
 
+// A dark dialog of bevelled light fields wider than any button, each under its
+// caption, and a menu whose last row, between a separator and the menu's
+// frame, shows an item under another: a row above a row is no caption.
+TEST(ControlLabel, NamesBevelledFieldsOfADarkDialogAndRowsOfAMenu)
+{
+    QImage image(480, 260, QImage::Format_RGB32);
+    image.fill(QColor(43, 43, 43));
+    QPainter p(&image);
+    p.setFont(interfaceFont());
+    const QStringList captions = { QStringLiteral("String to Find:"), QStringLiteral("Replace With:") };
+    for (int i = 0; i < 2; ++i) {
+        const QRect field(8, 30 + 58 * i, 370, 26);
+        p.setPen(QColor(200, 200, 200));
+        p.drawText(10, field.top() - 8, captions[i]);
+        p.fillRect(field, QColor(229, 229, 229));
+        p.fillRect(QRect(field.left() - 2, field.top() - 2, field.width() + 2, 2), QColor(21, 21, 21));
+        p.fillRect(QRect(field.left() - 2, field.top(), 2, field.height()), QColor(21, 21, 21));
+        p.fillRect(QRect(field.left(), field.bottom() + 1, field.width() + 2, 2), QColor(74, 74, 74));
+        p.fillRect(QRect(field.right() + 1, field.top() - 2, 2, field.height() + 2), QColor(74, 74, 74));
+    }
+    const QRect menu(8, 150, 200, 100);
+    p.fillRect(menu, QColor(239, 239, 239));
+    p.setPen(QColor(160, 160, 160));
+    p.drawRect(menu.adjusted(0, 0, -1, -1));
+    p.drawLine(menu.left(), 186, menu.right(), 186);
+    p.drawLine(menu.left(), 218, menu.right(), 218);
+    p.setPen(QColor(30, 30, 30));
+    p.drawText(30, 180, QStringLiteral("Save Image..."));
+    p.drawText(30, 206, QStringLiteral("Close"));
+    p.drawText(30, 238, QStringLiteral("Quit"));
+    p.end();
+    const VisionService vision;
+    EXPECT_EQ(vision.recognizeStepLabel({ 200, 43 }, image), quoted(QStringLiteral("String to Find")));
+    EXPECT_EQ(vision.recognizeStepLabel({ 200, 101 }, image), quoted(QStringLiteral("Replace With")));
+    EXPECT_EQ(vision.recognizeStepLabel({ 40, 234 }, image), quoted(QStringLiteral("Quit")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, OtherFieldsTest, ::testing::Values(light, dark),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -3,7 +3,7 @@
 #include "engine/VisionLog.h"
 #include "engine/vision/BlankClicks.h"
 #include "engine/vision/ControlFrames.h"
-#include "engine/vision/FieldCaptions.h"
+#include "engine/vision/FaceLabel.h"
 #include "engine/vision/LabelText.h"
 #include "engine/vision/LineCuts.h"
 #include "engine/vision/LoneGlyphs.h"
@@ -24,110 +24,8 @@ namespace zova::vision {
 
 namespace {
 
-// The largest inside of a frame that is one control, a button or a key.
-constexpr QSize largestFace(320, 64);
-// A field (an entry or a combo box) may run across a whole dialog.
-constexpr QSize largestField(1000, 64);
-// Pixels between the insides of two frames that share a frame line.
-constexpr int frameGap = 4;
 // Cut lines read whole, at most, when each one read moves away from the click.
 constexpr int maxWholeReads = 3;
-
-// How sure a face's reading is of what names a click at `clickPixel`: a phrase
-// (or an icon) that holds the click beats one that lies beside it, and then
-// the recogniser's confidence in it counts; -1 when nothing does.
-double namingConfidence(const QList<TextBox>& phrases, QPointF clickPixel, QSize imageSize)
-{
-    constexpr double holding = 100;
-    const std::optional<qsizetype> best = nearestTextBox(phrases, clickPixel, imageSize, unlimitedReach);
-    if (!best)
-        return -1;
-    const QPointF click(clickPixel.x() / imageSize.width(), clickPixel.y() / imageSize.height());
-    const bool holds = boxContains(phrases[*best].box, click);
-    return (holds ? holding : 0) + phrases[menuItemOf(phrases, *best)].confidence;
-}
-
-// The label of a click inside the frame or the plain face of a control (a
-// coloured button, a field, a highlighted row), an empty text when the
-// control is named by no text, or no value when the frame does not settle it.
-// A button or key is named by the caption read inside its face as one line:
-// the face is the control the click named, whatever lies outside. A field (an
-// entry or a combo box) is named by its caption beside or above it, whatever
-// was typed into it; a field without a caption by what it shows.
-std::optional<QString> labelOfFrame(const WordReader& reader, const QImage& image, QPointF clickPixel)
-{
-    QRect face = frameAround(image, clickPixel.toPoint(), largestField);
-    const bool framed = !face.isNull();
-    if (!framed)
-        face = plainFaceAround(image, clickPixel.toPoint(), largestFace);
-    // A face holding lines above one another is a pane or a menu, not one control.
-    if (face.isNull() || textBands(image, face) > 1)
-        return std::nullopt;
-    // A caption fills its face as one line, yet a row's item and shortcut, far
-    // apart, read better as scattered words: both are read at once, and the
-    // surer reading counts.
-    std::optional<QList<TextBox>> scattered;
-    SideTask readScattered(reader.pool(), [&](const std::atomic_bool& stop) {
-        Contrast level = Contrast::Global;
-        scattered = readPhrases(reader, image, face, level, Layout::Sparse, maxScale, std::nullopt, &stop);
-    });
-    Contrast contrast = Contrast::Global;
-    std::optional<QList<TextBox>> phrases = readPhrases(reader, image, face, contrast, Layout::Line);
-    readScattered.finish();
-    if (!phrases
-        || (scattered
-            && namingConfidence(*scattered, clickPixel, image.size())
-                > namingConfidence(*phrases, clickPixel, image.size())))
-        phrases = scattered;
-    if (!phrases)
-        return std::nullopt;
-    qCDebug(lcVision) << "Read the face" << face;
-    const bool field = isFieldFace(face, *phrases, image.size());
-    // Only a field is wider than a button.
-    if (!field && face.width() > largestFace.width())
-        return std::nullopt;
-    if (field) {
-        Contrast around = Contrast::Global;
-        const QRect area = captionArea(face, image.rect());
-        std::optional<QList<TextBox>> near = readPhrases(reader, image, area, around);
-        const auto insideControl = [&](const TextBox& phrase) {
-            const QPoint middle(
-                int(phrase.box.center().x() * image.width()), int(phrase.box.center().y() * image.height()));
-            const QRect other = frameAround(image, middle, largestField);
-            // A frame that ends on the field's top line is the space above the
-            // field, bounded by the field's own frame.
-            const bool above = other.bottom() < face.top() && other.bottom() >= face.top() - frameGap;
-            return !other.isNull() && other != face && !above;
-        };
-        std::optional<TextBox> caption = near ? fieldCaption(face, *near, image.size(), insideControl) : std::nullopt;
-        // A long caption beside the field may start beyond the area read.
-        if (caption && cutSides(area, caption->box, image.size()).left) {
-            readWholeLine(reader, image, area, caption->box, *near, around);
-            caption = fieldCaption(face, *near, image.size(), insideControl);
-        }
-        // A plain face with text set on its left is as likely a highlighted row
-        // named by that text: it takes a caption only when it is empty, or when
-        // the caption beside it ends in a colon, as no row's neighbour does.
-        const bool empty = std::none_of(
-            phrases->begin(), phrases->end(), [](const TextBox& p) { return holdsWordCharacter(p.text); });
-        const bool beside = caption && caption->box.right() * image.width() <= face.left() + 2;
-        if (caption && (framed || empty || (beside && caption->endsCaption)))
-            return formatLabel(caption->text);
-    }
-    if (phrases->isEmpty())
-        return std::nullopt;
-    // A framed face that shows nothing but an icon is an icon-only button.
-    if (std::all_of(phrases->begin(), phrases->end(), [](const TextBox& p) { return p.text.isEmpty(); }))
-        return framed ? std::optional(QString()) : std::nullopt;
-    // The face is the control clicked: its text names it however far the click
-    // lies from that text's middle.
-    const std::optional<qsizetype> best = nearestTextBox(*phrases, clickPixel, image.size(), unlimitedReach);
-    // A plain face is told from the window by its colour alone: an unsure
-    // reading of it leaves the label to the readings around the click.
-    if (!best || (!framed && (*phrases)[*best].confidence < leastGlyphConfidence))
-        return std::nullopt;
-    return labelOfChosenBox(*phrases, *best);
-}
 
 // A label settled by a reading: an empty text settles that the click names nothing.
 std::optional<QString> named(const QString& label) { return label.isEmpty() ? std::nullopt : std::optional(label); }
@@ -205,7 +103,7 @@ std::optional<QString> LabelReader::read(QPointF clickPixel, const QImage& image
     const WordReader reader(m_pool);
     if (image.width() < 1 || image.height() < 1 || !std::isfinite(clickPixel.x()) || !std::isfinite(clickPixel.y()))
         return std::nullopt;
-    if (std::optional<QString> label = labelOfFrame(reader, image, clickPixel))
+    if (std::optional<QString> label = labelOfFace(reader, image, clickPixel))
         return named(*label);
     // Outside a control's face, a click on a blank spot names only text on its line.
     const bool blank = !inkAtClick(image, clickPixel);

@@ -18,6 +18,24 @@ constexpr double enlargedPixels = 300000;
 
 } // namespace
 
+bool isGarbled(const QList<Word>& words)
+{
+    return std::none_of(words.begin(), words.end(),
+        [](const Word& w) { return w.confidence >= leastWordConfidence && w.text.trimmed().size() > 1; });
+}
+
+int fittingScale(const QList<Word>& words, int imageHeight, int scale)
+{
+    std::vector<double> heights;
+    for (const Word& w : words)
+        if (w.confidence >= leastWordConfidence)
+            heights.push_back(w.box.height() * imageHeight);
+    if (scale <= 1 || heights.empty())
+        return scale;
+    std::nth_element(heights.begin(), heights.begin() + qsizetype(heights.size() / 2), heights.end());
+    return std::clamp(int(std::lround(readingHeight / heights[heights.size() / 2])), 1, scale);
+}
+
 std::optional<QList<TextBox>> readPhrases(const WordReader& reader, const QImage& image, const QRect& region,
     Contrast& contrast, Layout layout, int largestScale, std::optional<CutRemains> leaveOut,
     const std::atomic_bool* stop)
@@ -34,23 +52,22 @@ std::optional<QList<TextBox>> readPhrases(const WordReader& reader, const QImage
     std::optional<QList<Word>> words = read(scale);
     if (!words)
         return std::nullopt;
-    if (words->isEmpty() && contrast == Contrast::Global) {
+    // By level, a region holding faces of both shades (a dark dialog's light
+    // fields) hides the text on one of them, or garbles it.
+    if (contrast == Contrast::Global && isGarbled(*words)) {
         contrast = Contrast::Local;
-        words = read(scale);
+        std::optional<QList<Word>> local = read(scale);
+        if (!local)
+            return std::nullopt;
+        if (words->isEmpty() || !isGarbled(*local))
+            words = std::move(local);
+        else
+            contrast = Contrast::Global;
+    }
+    if (const int fitting = fittingScale(*words, image.height(), scale); fitting < scale) {
+        words = read(fitting);
         if (!words)
             return std::nullopt;
-    }
-    if (scale > 1 && !words->isEmpty()) {
-        std::vector<double> heights;
-        for (const Word& w : *words)
-            heights.push_back(w.box.height() * image.height());
-        std::nth_element(heights.begin(), heights.begin() + qsizetype(heights.size() / 2), heights.end());
-        const int fitting = std::clamp(int(std::lround(readingHeight / heights[heights.size() / 2])), 1, scale);
-        if (fitting < scale) {
-            words = read(fitting);
-            if (!words)
-                return std::nullopt;
-        }
     }
     if (lcVision().isDebugEnabled()) {
         qCDebug(lcVision) << "Read" << words->size() << "words in" << region << "at scale" << scale;

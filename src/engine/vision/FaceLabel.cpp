@@ -1,0 +1,87 @@
+#include "engine/vision/FaceLabel.h"
+
+#include "engine/VisionLog.h"
+#include "engine/vision/ControlFrames.h"
+#include "engine/vision/FieldCaptions.h"
+#include "engine/vision/FieldLabel.h"
+#include "engine/vision/MenuShortcuts.h"
+#include "engine/vision/NearestTextBox.h"
+#include "engine/vision/PhraseGrouping.h"
+#include "engine/vision/PhraseReader.h"
+#include "engine/vision/SideTask.h"
+#include "engine/vision/WordReader.h"
+
+#include <algorithm>
+
+namespace zova::vision {
+
+namespace {
+
+// How sure a face's reading is of what names a click at `clickPixel`: a phrase
+// (or an icon) that holds the click beats one that lies beside it, and then
+// the recogniser's confidence in it counts; -1 when nothing does.
+double namingConfidence(const QList<TextBox>& phrases, QPointF clickPixel, QSize imageSize)
+{
+    constexpr double holding = 100;
+    const std::optional<qsizetype> best = nearestTextBox(phrases, clickPixel, imageSize, unlimitedReach);
+    if (!best)
+        return -1;
+    const QPointF click(clickPixel.x() / imageSize.width(), clickPixel.y() / imageSize.height());
+    const bool holds = boxContains(phrases[*best].box, click);
+    return (holds ? holding : 0) + phrases[menuItemOf(phrases, *best)].confidence;
+}
+
+} // namespace
+
+std::optional<QString> labelOfFace(const WordReader& reader, const QImage& image, QPointF clickPixel)
+{
+    QRect face = frameAround(image, clickPixel.toPoint(), largestField);
+    const bool framed = !face.isNull();
+    if (!framed)
+        face = plainFaceAround(image, clickPixel.toPoint(), largestField);
+    // A face holding lines above one another is a pane or a menu, not one control.
+    if (face.isNull() || textBands(image, face) > 1)
+        return std::nullopt;
+    // A caption fills its face as one line, yet a row's item and shortcut, far
+    // apart, read better as scattered words: both are read at once, and the
+    // surer reading counts.
+    std::optional<QList<TextBox>> scattered;
+    SideTask readScattered(reader.pool(), [&](const std::atomic_bool& stop) {
+        Contrast level = Contrast::Global;
+        scattered = readPhrases(reader, image, face, level, Layout::Sparse, maxScale, std::nullopt, &stop);
+    });
+    Contrast contrast = Contrast::Global;
+    std::optional<QList<TextBox>> phrases = readPhrases(reader, image, face, contrast, Layout::Line);
+    readScattered.finish();
+    if (!phrases
+        || (scattered
+            && namingConfidence(*scattered, clickPixel, image.size())
+                > namingConfidence(*phrases, clickPixel, image.size())))
+        phrases = scattered;
+    if (!phrases)
+        return std::nullopt;
+    qCDebug(lcVision) << "Read the face" << face;
+    const bool field = isFieldFace(face, *phrases, image.size());
+    // Only a field is wider than a button.
+    if (!field && face.width() > largestFace.width())
+        return std::nullopt;
+    if (field) {
+        if (std::optional<QString> label = fieldLabel(reader, image, face, framed, *phrases))
+            return label;
+    }
+    if (phrases->isEmpty())
+        return std::nullopt;
+    // A framed face that shows nothing but an icon is an icon-only button.
+    if (std::all_of(phrases->begin(), phrases->end(), [](const TextBox& p) { return p.text.isEmpty(); }))
+        return framed ? std::optional(QString()) : std::nullopt;
+    // The face is the control clicked: its text names it however far the click
+    // lies from that text's middle.
+    const std::optional<qsizetype> best = nearestTextBox(*phrases, clickPixel, image.size(), unlimitedReach);
+    // A plain face is told from the window by its colour alone: an unsure
+    // reading of it leaves the label to the readings around the click.
+    if (!best || (!framed && (*phrases)[*best].confidence < leastGlyphConfidence))
+        return std::nullopt;
+    return labelOfChosenBox(*phrases, *best);
+}
+
+} // namespace zova::vision

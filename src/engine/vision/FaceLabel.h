@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+namespace zova::vision {
+
+class WordReader;
+
+// The largest inside of a frame that is one control, a button or a key.
+constexpr QSize largestFace(320, 64);
+
+// The label of a click inside the frame or the plain face of a control (a
+// coloured button, a field, a highlighted row), an empty text when the
+// control is named by no text, or no value when the face does not settle it.
+// A button or key is named by the caption read inside its face as one line:
+// the face is the control the click named, whatever lies outside. A field (an
+// entry or a combo box) is named as `fieldLabel` says, else by what it shows.
+std::optional<QString> labelOfFace(const WordReader& reader, const QImage& image, QPointF clickPixel);
+
+} // namespace zova::vision

@@ -1,0 +1,122 @@
+#include "engine/vision/FieldLabel.h"
+
+#include "engine/vision/ControlFrames.h"
+#include "engine/vision/FieldCaptions.h"
+#include "engine/vision/LabelText.h"
+#include "engine/vision/LineCuts.h"
+#include "engine/vision/PhraseReader.h"
+#include "engine/vision/WholeLineReading.h"
+
+#include <QHash>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace zova::vision {
+
+namespace {
+
+// Pixels between the insides of two frames that share a frame line.
+constexpr int frameGap = 4;
+
+// The commonest colour of `area` of `image`, leaving out `without`.
+QRgb commonestColour(const QImage& image, const QRect& area, const QRect& without = {})
+{
+    QHash<QRgb, int> counts;
+    QRgb commonest = 0;
+    int most = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (without.contains(x, y))
+                continue;
+            const QRgb c = image.pixel(x, y);
+            if (const int n = ++counts[c]; n > most) {
+                most = n;
+                commonest = c;
+            }
+        }
+    return commonest;
+}
+
+QRgb colourOf(const QImage& image, const QRect& face) { return commonestColour(image, face); }
+
+// The colour a text `box` (fractions of `image`) lies on.
+QRgb colourAround(const QImage& image, const QRectF& box)
+{
+    return commonestColour(image,
+        QRect(int(box.x() * image.width()), int(box.y() * image.height()), int(box.width() * image.width()) + 1,
+            int(box.height() * image.height()) + 1));
+}
+
+bool sameColour(QRgb a, QRgb b)
+{
+    constexpr int alike = 24;
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) <= alike;
+}
+
+// The phrases of `area` (pixels of `image`) with the face `face` and its frame
+// painted in the window's commonest colour around it: a field's face of
+// another shade than the window would hide its caption from a reading by level.
+// Boxes are fractions of `image`.
+std::optional<QList<TextBox>> readBesideFace(
+    const WordReader& reader, const QImage& image, const QRect& area, const QRect& face, Contrast& contrast)
+{
+    constexpr int frameWidth = 3;
+    QImage piece = image.copy(area).convertToFormat(QImage::Format_RGB32);
+    if (piece.isNull())
+        return std::nullopt;
+    const QRect covered = face.adjusted(-frameWidth, -frameWidth, frameWidth, frameWidth).translated(-area.topLeft());
+    QPainter(&piece).fillRect(covered, QColor::fromRgb(commonestColour(piece, piece.rect(), covered)));
+    std::optional<QList<TextBox>> phrases = readPhrases(reader, piece, piece.rect(), contrast);
+    if (!phrases)
+        return std::nullopt;
+    for (TextBox& phrase : *phrases) {
+        const QRectF& b = phrase.box;
+        phrase.box = QRectF((b.x() * piece.width() + area.x()) / image.width(),
+            (b.y() * piece.height() + area.y()) / image.height(), b.width() * piece.width() / image.width(),
+            b.height() * piece.height() / image.height());
+    }
+    // Text too low to read in the whole image is no caption in its piece either.
+    phrases->removeIf([](const TextBox& phrase) { return phrase.box.height() < minimumTextHeight; });
+    return phrases;
+}
+
+} // namespace
+
+std::optional<QString> fieldLabel(
+    const WordReader& reader, const QImage& image, const QRect& face, bool framed, const QList<TextBox>& phrases)
+{
+    Contrast around = Contrast::Global;
+    const QRect area = captionArea(face, image.rect());
+    std::optional<QList<TextBox>> near = readBesideFace(reader, image, area, face, around);
+    const auto insideControl = [&](const TextBox& phrase) {
+        const QPoint middle(
+            int(phrase.box.center().x() * image.width()), int(phrase.box.center().y() * image.height()));
+        const QRect other = frameAround(image, middle, largestField);
+        // A frame that ends on the field's top line is the space above the
+        // field, bounded by the field's own frame.
+        const bool above = other.bottom() < face.top() && other.bottom() >= face.top() - frameGap;
+        return !other.isNull() && other != face && !above;
+    };
+    std::optional<TextBox> caption = near ? fieldCaption(face, *near, image.size(), insideControl) : std::nullopt;
+    // A long caption beside the field may start beyond the area read.
+    if (caption && cutSides(area, caption->box, image.size()).left) {
+        readWholeLine(reader, image, area, caption->box, *near, around);
+        caption = fieldCaption(face, *near, image.size(), insideControl);
+    }
+    // A plain face with text set on its left is as likely a highlighted row
+    // named by that text: it takes a caption only when it is empty, or when
+    // the caption beside it ends in a colon, as no row's neighbour does.
+    const bool empty
+        = std::none_of(phrases.begin(), phrases.end(), [](const TextBox& p) { return holdsWordCharacter(p.text); });
+    const bool beside = caption && caption->box.right() * image.width() <= face.left() + 2;
+    if (!caption || !(framed || empty || (beside && caption->endsCaption)))
+        return std::nullopt;
+    if (!beside && sameColour(colourOf(image, face), colourAround(image, caption->box)))
+        return std::nullopt;
+    return formatLabel(caption->text);
+}
+
+} // namespace zova::vision

@@ -1,0 +1,41 @@
+#include "engine/VisionService.h"
+#include "engine/vision/LabelText.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace zova {
+namespace {
+
+// Clicks on screenshots of the second labelled set that each show one way a
+// reading goes wrong on real applications.
+struct RealClick {
+    const char* name;
+    const char* image;
+    QPointF point;
+    const char* text; // empty: no label
+};
+
+class RealClickTest : public ::testing::TestWithParam<RealClick> { };
+
+TEST_P(RealClickTest, NamesTheClickedControl)
+{
+    const QImage image(QStringLiteral(ZOVA_SECOND_LABEL_SET_DIR "/") + QString::fromUtf8(GetParam().image));
+    ASSERT_FALSE(image.isNull());
+    const std::optional<QString> label = VisionService().recognizeStepLabel(GetParam().point, image);
+    EXPECT_EQ(label.value_or(QStringLiteral("no label")).toStdString(),
+        vision::formatLabel(QString::fromUtf8(GetParam().text)).value_or(QStringLiteral("no label")).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, RealClickTest,
+    ::testing::Values(
+        // The light field of a dark dialog, read by level with the caption above
+        // it, turns the caption into noise.
+        RealClick { "captionOverALightFieldOfADarkDialog", "nedit-replace-dark.png", { 190, 99 }, "Replace With" },
+        // A toolbar of coloured icons read by level gives noise that seems large text.
+        RealClick { "toolbarIconsReadAsNoise", "lxappearance-light.png", { 257, 130 }, "" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace zova
