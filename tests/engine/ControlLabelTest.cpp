@@ -329,21 +329,22 @@ Form otherFields(const Theme& theme)
     return f;
 }
 
-// A blank spot names the text on its own line only: the slack of a row names
-// its item, while a click in an empty pane below its title names nothing.
+// A blank spot names the text on its own line or just by it: the slack of a
+// row names its item, while a click in an empty pane well below its title
+// names nothing.
 TEST_P(ControlLabelTest, NamesNothingOnABlankSpotBelowText)
 {
-    QImage image(480, 240, QImage::Format_RGB32);
+    QImage image(480, 400, QImage::Format_RGB32);
     image.fill(GetParam().window);
     QPainter p(&image);
     p.setFont(interfaceFont());
     p.setPen(GetParam().text);
     p.drawText(12, 24, QStringLiteral("Next steps"));
-    p.drawText(12, 200, QStringLiteral("Undo"));
+    p.drawText(12, 360, QStringLiteral("Undo"));
     p.end();
     const VisionService vision;
-    EXPECT_EQ(vision.recognizeStepLabel({ 60, 50 }, image), std::nullopt);
-    EXPECT_EQ(vision.recognizeStepLabel({ 80, 196 }, image), quoted(QStringLiteral("Undo")));
+    EXPECT_EQ(vision.recognizeStepLabel({ 60, 70 }, image), std::nullopt);
+    EXPECT_EQ(vision.recognizeStepLabel({ 80, 356 }, image), quoted(QStringLiteral("Undo")));
 }
 
 // A window's title bar: minimise, maximise and close drawn as icons beside a

@@ -53,7 +53,7 @@ bool inkAtClick(const QImage& image, QPointF clickPixel)
 bool onClickLine(const QRectF& box, QPointF clickPixel, QSize imageSize)
 {
     const double y = clickPixel.y() / imageSize.height();
-    const double slack = box.height() / 2;
+    const double slack = 2 * box.height();
     return y >= box.top() - slack && y <= box.bottom() + slack;
 }
 

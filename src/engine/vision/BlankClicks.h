@@ -16,10 +16,10 @@ namespace zova::vision {
 bool inkAtClick(const QImage& image, QPointF clickPixel);
 
 // Whether the text `box` lies on the line of a click at `clickPixel` (both in
-// an image of `imageSize`): the click's row crosses the box, give or take half
-// its height. A click on a blank spot names the text on its own line, as the
-// slack of a menu row or a check box's caption beside it, never text above or
-// below it.
+// an image of `imageSize`): the click's row crosses the box, give or take twice
+// its height. A click on a blank spot names the text on its own line or just
+// by it, as the slack of a menu row or a check box's caption beside it, never
+// a pane's title far above it.
 bool onClickLine(const QRectF& box, QPointF clickPixel, QSize imageSize);
 
 // `boxes` without those that a click on a blank spot cannot name.

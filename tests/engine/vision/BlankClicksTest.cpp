@@ -60,10 +60,9 @@ TEST_P(ClickLineTest, KeepsTheTextOnTheClicksLine)
 
 INSTANTIATE_TEST_SUITE_P(Boxes, ClickLineTest,
     ::testing::Values(LineCase { "crossed", QRectF(10, 44, 60, 12), true },
-        LineCase { "withinHalfItsHeightAbove", QRectF(10, 52, 60, 12), true },
-        LineCase { "withinHalfItsHeightBelow", QRectF(10, 33, 60, 12), true },
-        LineCase { "lineAbove", QRectF(10, 20, 60, 12), false },
-        LineCase { "lineBelow", QRectF(10, 70, 60, 12), false }),
+        LineCase { "withinTwiceItsHeightAbove", QRectF(10, 70, 60, 12), true },
+        LineCase { "withinTwiceItsHeightBelow", QRectF(10, 15, 60, 12), true },
+        LineCase { "farAbove", QRectF(10, 10, 60, 12), false }, LineCase { "farBelow", QRectF(10, 76, 60, 12), false }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
