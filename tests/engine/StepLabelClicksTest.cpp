@@ -33,6 +33,9 @@ INSTANTIATE_TEST_SUITE_P(Clicks, RealClickTest,
         // The light field of a dark dialog, read by level with the caption above
         // it, turns the caption into noise.
         RealClick { "captionOverALightFieldOfADarkDialog", "nedit-replace-dark.png", { 190, 99 }, "Replace With" },
+        // An arrow icon glued to a caption, and a drop-down's arrow after one.
+        RealClick { "arrowIconBeforeACaption", "gnome-calculator-light.png", { 45, 27 }, "Undo" },
+        RealClick { "dropDownArrowAfterACaption", "gnome-calculator-light.png", { 128, 27 }, "Basic" },
         // A toolbar of coloured icons read by level gives noise that seems large text.
         RealClick { "toolbarIconsReadAsNoise", "lxappearance-light.png", { 257, 130 }, "" }),
     [](const auto& info) { return std::string(info.param.name); });

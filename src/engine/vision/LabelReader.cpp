@@ -24,6 +24,9 @@ namespace zova::vision {
 
 namespace {
 
+// The areas around a click are read enlarged twice: three times costs twice
+// the time there and parts an icon from the caption it touches less well.
+constexpr int aroundScale = 2;
 // Cut lines read whole, at most, when each one read moves away from the click.
 constexpr int maxWholeReads = 3;
 
@@ -50,7 +53,7 @@ std::optional<ClickAreaLabel> labelOfClickArea(const WordReader& reader, const Q
     const QRect near = clickArea(size, clickPixel);
     QList<QRectF> leftOut;
     std::optional<QList<TextBox>> lines = readPhrases(
-        reader, image, near, contrast, Layout::Sparse, maxScale, cutRemainsAround(clickPixel, &leftOut), stop);
+        reader, image, near, contrast, Layout::Sparse, aroundScale, cutRemainsAround(clickPixel, &leftOut), stop);
     if (!lines)
         return std::nullopt;
     // Remains left unread that a phrase of theirs would have been kept count as
@@ -143,7 +146,7 @@ std::optional<QString> LabelReader::read(QPointF clickPixel, const QImage& image
     // Otherwise every line within reach of the click competes.
     const QRect region = proximityArea(image.size(), clickPixel);
     std::optional<QList<TextBox>> lines
-        = readPhrases(reader, image, region, contrast, Layout::Sparse, maxScale, cutRemainsAround(clickPixel));
+        = readPhrases(reader, image, region, contrast, Layout::Sparse, aroundScale, cutRemainsAround(clickPixel));
     if (!lines)
         return std::nullopt;
     clearLoneLetters(*lines, image.size());

@@ -9,7 +9,7 @@ namespace zova::vision {
 
 // Text lies within this many of a glyph's heights beside it on its line for
 // the glyph to stand among text.
-constexpr double loneReach = 3.0;
+constexpr double loneReach = 2.5;
 
 // Clears the text of every phrase of one letter (or one read twice, "oO") that stands alone on
 // its line (no text beside it within `loneReach` of its heights), keeping its

@@ -39,11 +39,17 @@ bool isMark(const Word& word)
 
 QString withoutLeadingMarks(const QString& word)
 {
+    // The glyphs a box's remains are read as: the last mark within the first three characters.
+    constexpr qsizetype longestRemains = 3;
+    const auto isMarkCharacter
+        = [](QChar c) { return !c.isLetterOrNumber() && c != QLatin1Char('(') && c != QLatin1Char('['); };
+    if (word.isEmpty() || !isMarkCharacter(word[0]))
+        return word;
     qsizetype start = 0;
-    while (start < word.size() && !word[start].isLetterOrNumber() && word[start] != QLatin1Char('(')
-        && word[start] != QLatin1Char('['))
-        ++start;
-    if (start == 0 || start > 2 || start == word.size() || !word[start].isLetter())
+    for (qsizetype i = 0; i < std::min(longestRemains, word.size()); ++i)
+        if (isMarkCharacter(word[i]))
+            start = i + 1;
+    if (start == word.size() || !word[start].isLetter())
         return word;
     return word.mid(start);
 }
@@ -64,6 +70,12 @@ bool isCaptionEnd(const Word& word)
 {
     const QString text = word.text.trimmed();
     return text.size() > 1 && text.endsWith(QLatin1Char(':'));
+}
+
+bool isTrailingGlyph(const Word& word, const Word& previous, QSize imageSize)
+{
+    const QString text = word.text.trimmed();
+    return std::all_of(text.begin(), text.end(), isWordCharacter) && isLeadingGlyph(word, previous, imageSize);
 }
 
 bool isLeadingGlyph(const Word& word, const Word& next, QSize imageSize)
@@ -106,6 +118,12 @@ QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
 {
     std::stable_sort(words.begin(), words.end(),
         [](const Word& a, const Word& b) { return a.line != b.line ? a.line < b.line : a.box.left() < b.box.left(); });
+    // Arrowheads are read as letters ("v" for a drop-down's): they join no phrase.
+    QList<QRectF> arrows;
+    for (const Word& word : words)
+        if (word.arrow)
+            arrows.append(word.box);
+    words.removeIf([](const Word& word) { return word.arrow; });
     QList<QList<Word>> groups;
     for (const Word& word : words) {
         if (word.text.trimmed().isEmpty())
@@ -153,6 +171,8 @@ QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
             phrase.box = phrase.box.united(w.box);
             if (i == 0 && group.size() > 1 && isLeadingGlyph(w, group[1], imageSize))
                 continue;
+            if (i > 0 && i == group.size() - 1 && isTrailingGlyph(w, group[i - 1], imageSize))
+                continue;
             const QString text = singleGlyph(w, imageSize);
             phrase.text += phrase.text.isEmpty() ? withoutLeadingMarks(text) : QStringLiteral(" ") + text;
             phrase.confidence = std::min(phrase.confidence, w.confidence);
@@ -180,6 +200,10 @@ QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
             return p.box == mark && !std::any_of(p.text.begin(), p.text.end(), isWordCharacter);
         });
     }
+    // An arrowhead is an icon that names nothing.
+    for (const QRectF& arrow : arrows)
+        if (arrow.height() >= minimumTextHeight)
+            phrases.append({ arrow, QString() });
     return phrases;
 }
 

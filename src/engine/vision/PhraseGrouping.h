@@ -39,6 +39,12 @@ constexpr double leastGlyphConfidence = 70;
 // starts a label.
 bool isLeadingGlyph(const Word& word, const Word& next, QSize imageSize);
 
+// Whether `word`, the last of a phrase of several after `previous`, is an
+// icon read as letters or digits ("notes.txt X" for a tab's close icon): as
+// `isLeadingGlyph` tells one, the text beside it being `previous`. Such a glyph
+// never ends a label.
+bool isTrailingGlyph(const Word& word, const Word& previous, QSize imageSize);
+
 // Wider than the widest space in a line of monospaced text, in its character widths.
 constexpr double glyphGap = 1.5;
 // Ink that covers more of its box than this is a shape, not a letter.
@@ -59,9 +65,10 @@ bool isNoise(const TextBox& phrase);
 // names, never part of its phrase.
 bool isCaptionEnd(const Word& word);
 
-// `word` without the one or two marks glued before its first letter ("|/Show",
-// "‘Default"): a check box's or an icon's remains read as part of the word.
-// Opening brackets stay.
+// `word` without the marks glued before its first letter ("|/Show",
+// "‘Default", "_J|Use"): a check box's or an icon's remains read as part of
+// the word, up to its last mark within the first three characters. Opening
+// brackets stay.
 QString withoutLeadingMarks(const QString& word);
 
 // The words (of an image of `imageSize`) grouped into phrases, each with the box

@@ -1,8 +1,8 @@
 #include "engine/vision/RegionWords.h"
 
 #include "engine/vision/ControlFrames.h"
+#include "engine/vision/WordInk.h"
 
-#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -14,55 +14,6 @@ namespace {
 
 // The margin of background added around a region, in the image's pixels.
 constexpr int textMargin = 6;
-
-// Pixels whose red, green and blue differ from the background's by more than
-// this, summed, are ink.
-constexpr int inkDifference = 96;
-
-// The share of `box` (pixels of `image`) that ink covers, and the ink's mean
-// colour: the pixels that differ from the commonest colour around the box.
-void measureInk(const QImage& image, const QRect& box, Word& word)
-{
-    const QRect around = box.adjusted(-2, -2, 2, 2).intersected(image.rect());
-    const QRect inside = box.intersected(image.rect());
-    if (inside.isEmpty())
-        return;
-    QHash<QRgb, int> counts;
-    QRgb background = image.pixel(around.topLeft());
-    int most = 0;
-    const auto count = [&](int x, int y) {
-        const QRgb c = image.pixel(x, y);
-        if (const int n = ++counts[c]; n > most) {
-            most = n;
-            background = c;
-        }
-    };
-    for (int x = around.left(); x <= around.right(); ++x) {
-        count(x, around.top());
-        count(x, around.bottom());
-    }
-    for (int y = around.top() + 1; y < around.bottom(); ++y) {
-        count(around.left(), y);
-        count(around.right(), y);
-    }
-    int ink = 0;
-    qint64 red = 0, green = 0, blue = 0;
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QRgb c = image.pixel(x, y);
-            if (std::abs(qRed(c) - qRed(background)) + std::abs(qGreen(c) - qGreen(background))
-                    + std::abs(qBlue(c) - qBlue(background))
-                <= inkDifference)
-                continue;
-            ++ink;
-            red += qRed(c);
-            green += qGreen(c);
-            blue += qBlue(c);
-        }
-    word.inkCover = double(ink) / (double(inside.width()) * inside.height());
-    if (ink > 0)
-        word.ink = QColor(int(red / ink), int(green / ink), int(blue / ink));
-}
 
 } // namespace
 

@@ -38,6 +38,8 @@ struct Word {
     // mean colour; no colour when it was not measured.
     double inkCover = 0;
     QColor ink {};
+    // Whether its ink is a solid arrowhead, a drop-down's or a submenu's.
+    bool arrow = false;
 };
 
 // The half-open containment of a box: its top and left edges are inside, the

@@ -23,6 +23,14 @@ Word inked(double x, double width, const char* text, double cover, QColor ink)
     return w;
 }
 
+// An arrowhead read as a letter.
+Word arrowhead(double x, double width)
+{
+    Word w = word(x, width, "v");
+    w.arrow = true;
+    return w;
+}
+
 // A word read with the confidence given.
 Word unsure(double x, double width, const char* text, double confidence)
 {
@@ -73,6 +81,13 @@ INSTANTIATE_TEST_SUITE_P(Words, PhraseGroupingTest,
             { inked(80, 10, "A", 0.4, QColor(40, 40, 40)), inked(94, 40, "note", 0.3, QColor(40, 40, 40)) },
             { "A note" } },
         GroupCase { "unsureGlyphAloneKept", { unsure(100, 10, "8", 40) }, { "8" } },
+        GroupCase {
+            "unsureTrailingGlyphLeftOut", { word(100, 90, "notes.txt"), unsure(196, 10, "X", 35) }, { "notes.txt" } },
+        GroupCase { "trailingDigitKept", { word(100, 40, "Page"), word(146, 10, "3") }, { "Page 3" } },
+        GroupCase { "boxRemainsGluedBeforeTheWord", { word(100, 60, "_J|Use"), word(166, 80, "external") },
+            { "Use external" } },
+        GroupCase { "dropDownArrowJoinsNoPhrase", { word(100, 50, "Basic"), arrowhead(156, 10) }, { "Basic", "" } },
+        GroupCase { "loneArrowNamesNothing", { arrowhead(156, 10) }, { "" } },
         GroupCase { "unsureLongerFirstWordKept", { unsure(60, 30, "New", 50), word(94, 40, "file") }, { "New file" } },
         GroupCase { "tooLowDropped", { word(100, 40, "tiny", 1, false, 0.5) }, {} }),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/vision/TextBox.h"
+
+#include <QImage>
+#include <QRect>
+
+namespace zova::vision {
+
+// Measures the ink of `word`, whose box is `box` (pixels of `image`): the
+// share of the box that ink covers and the ink's mean colour, and whether it
+// is a solid arrowhead (`Word::arrow`), a drop-down's or a submenu's, shrinking
+// steadily from one side to a point. Ink is what differs from the commonest
+// colour around the box.
+void measureInk(const QImage& image, const QRect& box, Word& word);
+
+} // namespace zova::vision
