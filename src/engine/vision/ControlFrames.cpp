@@ -268,7 +268,7 @@ QRect plainFaceAround(const QImage& image, QPoint point, QSize largest)
     // Colours differing by no more than this (summed over red, green and blue)
     // are one face: gradients and anti-aliasing stay within it.
     constexpr int sameColour = 24;
-    constexpr int sample = 3;
+    constexpr int sample = 8;
     const QRect area = QRect(point - QPoint(largest.width(), largest.height()), largest * 2).intersected(image.rect());
     if (!area.contains(point))
         return {};

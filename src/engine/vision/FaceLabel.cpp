@@ -17,6 +17,10 @@ namespace zova::vision {
 
 namespace {
 
+// A face's caption is read as one line enlarged twice (a lone operator, "=",
+// is misread enlarged more) and as scattered words enlarged three times.
+constexpr int lineScale = 2;
+
 // How sure a face's reading is of what names a click at `clickPixel`: a phrase
 // (or an icon) that holds the click beats one that lies beside it, and then
 // the recogniser's confidence in it counts; -1 when nothing does.
@@ -35,12 +39,16 @@ double namingConfidence(const QList<TextBox>& phrases, QPointF clickPixel, QSize
 
 std::optional<QString> labelOfFace(const WordReader& reader, const QImage& image, QPointF clickPixel)
 {
-    QRect face = frameAround(image, clickPixel.toPoint(), largestField);
-    const bool framed = !face.isNull();
+    // A face holding lines above one another is a pane or a menu, not one
+    // control: inside such a frame, a plain face may still be.
+    const auto oneControl = [&](const QRect& face) { return !face.isNull() && textBands(image, face) <= 1; };
+    // As wide as a field, as high as a key.
+    const QSize largest(largestField.width(), largestFace.height());
+    QRect face = frameAround(image, clickPixel.toPoint(), largest);
+    const bool framed = oneControl(face);
     if (!framed)
-        face = plainFaceAround(image, clickPixel.toPoint(), largestField);
-    // A face holding lines above one another is a pane or a menu, not one control.
-    if (face.isNull() || textBands(image, face) > 1)
+        face = plainFaceAround(image, clickPixel.toPoint(), largest);
+    if (!framed && !oneControl(face))
         return std::nullopt;
     // A caption fills its face as one line, yet a row's item and shortcut, far
     // apart, read better as scattered words: both are read at once, and the
@@ -51,7 +59,7 @@ std::optional<QString> labelOfFace(const WordReader& reader, const QImage& image
         scattered = readPhrases(reader, image, face, level, Layout::Sparse, maxScale, std::nullopt, &stop);
     });
     Contrast contrast = Contrast::Global;
-    std::optional<QList<TextBox>> phrases = readPhrases(reader, image, face, contrast, Layout::Line);
+    std::optional<QList<TextBox>> phrases = readPhrases(reader, image, face, contrast, Layout::Line, lineScale);
     readScattered.finish();
     if (!phrases
         || (scattered

@@ -11,8 +11,9 @@ namespace zova::vision {
 
 class WordReader;
 
-// The largest inside of a frame that is one control, a button or a key.
-constexpr QSize largestFace(320, 64);
+// The largest inside of a frame that is one control, a button or a key (a
+// calculator's keys may span two rows).
+constexpr QSize largestFace(320, 100);
 
 // The label of a click inside the frame or the plain face of a control (a
 // coloured button, a field, a highlighted row), an empty text when the

@@ -66,6 +66,16 @@ bool isNoise(const TextBox& phrase)
     return phrase.confidence < (word ? leastWordConfidence : leastGlyphConfidence);
 }
 
+bool isColouredIcon(const Word& word)
+{
+    constexpr int colourful = 40;
+    const QString text = word.text.trimmed();
+    if (text.size() > 3 || std::all_of(text.begin(), text.end(), isWordCharacter) || !word.ink.isValid())
+        return false;
+    const QColor& c = word.ink;
+    return std::max({ c.red(), c.green(), c.blue() }) - std::min({ c.red(), c.green(), c.blue() }) > colourful;
+}
+
 bool isCaptionEnd(const Word& word)
 {
     const QString text = word.text.trimmed();
@@ -178,7 +188,7 @@ QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
             phrase.confidence = std::min(phrase.confidence, w.confidence);
         }
         // Noise names nothing, yet a click on it named it: its box stays.
-        if (isNoise(phrase))
+        if (isNoise(phrase) || (group.size() == 1 && isColouredIcon(group.first())))
             phrase.text.clear();
         // A caption's colon is no part of what a person calls it.
         if (phrase.text.size() > 1 && phrase.text.endsWith(QLatin1Char(':'))) {

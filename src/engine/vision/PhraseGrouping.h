@@ -61,6 +61,11 @@ constexpr double leastWordConfidence = 50;
 // no text at all.
 bool isNoise(const TextBox& phrase);
 
+// Whether `word`, read alone, is a coloured icon read as text ("e>@" for a
+// toolbar's arrows): at most three characters, one of them neither letter nor
+// digit, in ink whose channels spread apart as text's seldom do. It names nothing.
+bool isColouredIcon(const Word& word);
+
 // Whether `word` ends a caption ("Name:"): what follows it is the control it
 // names, never part of its phrase.
 bool isCaptionEnd(const Word& word);

@@ -88,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Words, PhraseGroupingTest,
             { "Use external" } },
         GroupCase { "dropDownArrowJoinsNoPhrase", { word(100, 50, "Basic"), arrowhead(156, 10) }, { "Basic", "" } },
         GroupCase { "loneArrowNamesNothing", { arrowhead(156, 10) }, { "" } },
+        GroupCase { "colouredIconsNameNothing", { inked(100, 60, "e>@", 0.4, QColor(168, 148, 67)) }, { "" } },
+        GroupCase { "greyOperatorKept", { inked(100, 10, "+", 0.3, QColor(40, 40, 40)) }, { "+" } },
         GroupCase { "unsureLongerFirstWordKept", { unsure(60, 30, "New", 50), word(94, 40, "file") }, { "New file" } },
         GroupCase { "tooLowDropped", { word(100, 40, "tiny", 1, false, 0.5) }, {} }),
     [](const auto& info) { return std::string(info.param.name); });
