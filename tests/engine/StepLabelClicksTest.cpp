@@ -36,6 +36,9 @@ INSTANTIATE_TEST_SUITE_P(Clicks, RealClickTest,
         // An arrow icon glued to a caption, and a drop-down's arrow after one.
         RealClick { "arrowIconBeforeACaption", "gnome-calculator-light.png", { 45, 27 }, "Undo" },
         RealClick { "dropDownArrowAfterACaption", "gnome-calculator-light.png", { 128, 27 }, "Basic" },
+        // Check boxes that the recogniser reads as nothing at all.
+        RealClick { "faintCheckBoxOfADarkDialog", "nedit-replace-dark.png", { 16, 129 }, "Regular Expression" },
+        RealClick { "checkBoxOfAPlainDialog", "lxappearance-light.png", { 253, 240 }, "Check Button" },
         // A toolbar of coloured icons read by level gives noise that seems large text.
         RealClick { "toolbarIconsReadAsNoise", "lxappearance-light.png", { 257, 130 }, "" }),
     [](const auto& info) { return std::string(info.param.name); });

@@ -57,6 +57,15 @@ bool onClickLine(const QRectF& box, QPointF clickPixel, QSize imageSize)
     return y >= box.top() - slack && y <= box.bottom() + slack;
 }
 
+QRect clickLineBand(QSize imageSize, QPointF clickPixel)
+{
+    // A line of that height reaches twice its height beyond the click, and a
+    // reading needs all of it.
+    const int reach = 3 * tallestLine;
+    return QRect(0, int(std::floor(clickPixel.y())) - reach, imageSize.width(), 2 * reach + 1)
+        .intersected(QRect(QPoint(0, 0), imageSize));
+}
+
 void keepClickLine(QList<TextBox>& boxes, QPointF clickPixel, QSize imageSize)
 {
     boxes.removeIf([&](const TextBox& b) { return !onClickLine(b.box, clickPixel, imageSize); });

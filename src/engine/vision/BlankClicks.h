@@ -22,6 +22,12 @@ bool inkAtClick(const QImage& image, QPointF clickPixel);
 // a pane's title far above it.
 bool onClickLine(const QRectF& box, QPointF clickPixel, QSize imageSize);
 
+// The rows of an image of `imageSize` that hold every line of interface text
+// that `onClickLine` can keep for a click at `clickPixel`: text up to
+// `tallestLine` pixels high.
+QRect clickLineBand(QSize imageSize, QPointF clickPixel);
+constexpr int tallestLine = 40;
+
 // `boxes` without those that a click on a blank spot cannot name.
 void keepClickLine(QList<TextBox>& boxes, QPointF clickPixel, QSize imageSize);
 

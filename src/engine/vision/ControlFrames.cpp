@@ -333,6 +333,24 @@ QRect plainFaceAround(const QImage& image, QPoint point, QSize largest)
 
 namespace zova::vision {
 
+bool isBlankFace(const QImage& image, const QRect& face)
+{
+    constexpr int contrast = 32;
+    constexpr int rim = 2;
+    const QRect inside = face.adjusted(rim, rim, -rim, -rim).intersected(image.rect());
+    if (inside.isEmpty())
+        return true;
+    const QImage grey = image.copy(inside).convertToFormat(QImage::Format_Grayscale8);
+    const int level = backgroundLevel(grey);
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            if (std::abs(int(row[x]) - level) > contrast)
+                return false;
+    }
+    return true;
+}
+
 int textBands(const QImage& image, const QRect& area)
 {
     constexpr int contrast = 32;

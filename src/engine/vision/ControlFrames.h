@@ -42,6 +42,10 @@ QRect frameAround(const QImage& image, QPoint point, QSize largest);
 // window's background does, or the face is smaller.
 QRect plainFaceAround(const QImage& image, QPoint point, QSize largest);
 
+// Whether the inside of `face` (pixels of `image`), within a rim of its
+// frame, shows nothing on its level: an empty field. Nothing there to read.
+bool isBlankFace(const QImage& image, const QRect& face);
+
 // The lines of text in `area` of `image`: bands of rows holding ink, at least
 // as high as small text, parted by rows without any. Frames do not count.
 int textBands(const QImage& image, const QRect& area);

@@ -53,21 +53,25 @@ std::optional<QString> labelOfFace(const WordReader& reader, const QImage& image
     // A caption fills its face as one line, yet a row's item and shortcut, far
     // apart, read better as scattered words: both are read at once, and the
     // surer reading counts.
-    std::optional<QList<TextBox>> scattered;
-    SideTask readScattered(reader.pool(), [&](const std::atomic_bool& stop) {
-        Contrast level = Contrast::Global;
-        scattered = readPhrases(reader, image, face, level, Layout::Sparse, maxScale, std::nullopt, &stop);
-    });
-    Contrast contrast = Contrast::Global;
-    std::optional<QList<TextBox>> phrases = readPhrases(reader, image, face, contrast, Layout::Line, lineScale);
-    readScattered.finish();
-    if (!phrases
-        || (scattered
-            && namingConfidence(*scattered, clickPixel, image.size())
-                > namingConfidence(*phrases, clickPixel, image.size())))
-        phrases = scattered;
-    if (!phrases)
-        return std::nullopt;
+    // An empty face costs a reading nothing.
+    std::optional<QList<TextBox>> phrases = QList<TextBox>();
+    if (!isBlankFace(image, face)) {
+        std::optional<QList<TextBox>> scattered;
+        SideTask readScattered(reader.pool(), [&](const std::atomic_bool& stop) {
+            Contrast level = Contrast::Global;
+            scattered = readPhrases(reader, image, face, level, Layout::Sparse, maxScale, std::nullopt, &stop);
+        });
+        Contrast contrast = Contrast::Global;
+        phrases = readPhrases(reader, image, face, contrast, Layout::Line, lineScale);
+        readScattered.finish();
+        if (!phrases
+            || (scattered
+                && namingConfidence(*scattered, clickPixel, image.size())
+                    > namingConfidence(*phrases, clickPixel, image.size())))
+            phrases = scattered;
+        if (!phrases)
+            return std::nullopt;
+    }
     qCDebug(lcVision) << "Read the face" << face;
     const bool field = isFieldFace(face, *phrases, image.size());
     // Only a field is wider than a button.

@@ -17,6 +17,8 @@ namespace zova::vision {
 
 namespace {
 
+// Captions are read enlarged twice, as the areas around a click are.
+constexpr int captionScale = 2;
 // Pixels between the insides of two frames that share a frame line.
 constexpr int frameGap = 4;
 
@@ -69,7 +71,8 @@ std::optional<QList<TextBox>> readBesideFace(
         return std::nullopt;
     const QRect covered = face.adjusted(-frameWidth, -frameWidth, frameWidth, frameWidth).translated(-area.topLeft());
     QPainter(&piece).fillRect(covered, QColor::fromRgb(commonestColour(piece, piece.rect(), covered)));
-    std::optional<QList<TextBox>> phrases = readPhrases(reader, piece, piece.rect(), contrast);
+    std::optional<QList<TextBox>> phrases
+        = readPhrases(reader, piece, piece.rect(), contrast, Layout::Sparse, captionScale);
     if (!phrases)
         return std::nullopt;
     for (TextBox& phrase : *phrases) {

@@ -2,6 +2,7 @@
 
 #include "engine/VisionLog.h"
 #include "engine/vision/BlankClicks.h"
+#include "engine/vision/ClickedMark.h"
 #include "engine/vision/ControlFrames.h"
 #include "engine/vision/FaceLabel.h"
 #include "engine/vision/LabelText.h"
@@ -30,6 +31,26 @@ constexpr int aroundScale = 2;
 // Cut lines read whole, at most, when each one read moves away from the click.
 constexpr int maxWholeReads = 3;
 
+// What lies under a click outside a control's face.
+struct ClickSpot {
+    // Nothing is drawn there: the click names only text on its line.
+    bool blank = false;
+    // A mark is: the click names its caption.
+    std::optional<QRectF> mark;
+
+    void apply(QList<TextBox>& lines, QPointF clickPixel, QSize imageSize) const
+    {
+        // A mark under a glyph of a phrase is that glyph.
+        const QPointF click(clickPixel.x() / imageSize.width(), clickPixel.y() / imageSize.height());
+        if (mark && std::none_of(lines.begin(), lines.end(), [&](const TextBox& line) {
+                return !line.text.isEmpty() && boxContains(line.box, click);
+            }))
+            lendMark(lines, *mark, imageSize);
+        if (blank)
+            keepClickLine(lines, clickPixel, imageSize);
+    }
+};
+
 // A label settled by a reading: an empty text settles that the click names nothing.
 std::optional<QString> named(const QString& label) { return label.isEmpty() ? std::nullopt : std::optional(label); }
 
@@ -46,7 +67,8 @@ struct ClickAreaLabel {
 // `holding` is called once the phrase holding the click is found, before its
 // line is read whole.
 std::optional<ClickAreaLabel> labelOfClickArea(const WordReader& reader, const QImage& image, QPointF clickPixel,
-    bool blank, Contrast& contrast, const std::atomic_bool* stop = nullptr, const std::function<void()>& holding = {})
+    const ClickSpot& spot, Contrast& contrast, const std::atomic_bool* stop = nullptr,
+    const std::function<void()>& holding = {})
 {
     const QSize size = image.size();
     const QPointF click(clickPixel.x() / size.width(), clickPixel.y() / size.height());
@@ -62,8 +84,7 @@ std::optional<ClickAreaLabel> labelOfClickArea(const WordReader& reader, const Q
         if (box.height() >= minimumTextHeight)
             lines->append({ box, QString() });
     clearLoneLetters(*lines, size);
-    if (blank)
-        keepClickLine(*lines, clickPixel, size);
+    spot.apply(*lines, clickPixel, size);
     const std::optional<qsizetype> best = nearestTextBox(*lines, clickPixel, size);
     if (!best)
         return std::nullopt;
@@ -108,8 +129,7 @@ std::optional<QString> LabelReader::read(QPointF clickPixel, const QImage& image
         return std::nullopt;
     if (std::optional<QString> label = labelOfFace(reader, image, clickPixel))
         return named(*label);
-    // Outside a control's face, a click on a blank spot names only text on its line.
-    const bool blank = !inkAtClick(image, clickPixel);
+    const ClickSpot spot { !inkAtClick(image, clickPixel), markAtClick(image, clickPixel) };
     // A phrase holding the click beats every other, so a small area is read
     // first. Where that finds no phrase on the click, the area is read again
     // telling text by local contrast, which light text on a dark face needs.
@@ -119,13 +139,13 @@ std::optional<QString> LabelReader::read(QPointF clickPixel, const QImage& image
     std::optional<ClickAreaLabel> local;
     const auto readLocally = [&](const std::atomic_bool* stop) {
         Contrast localContrast = Contrast::Local;
-        local = labelOfClickArea(reader, image, clickPixel, blank, localContrast, stop);
+        local = labelOfClickArea(reader, image, clickPixel, spot, localContrast, stop);
     };
     SideTask readLocal(m_pool, [&](const std::atomic_bool& stop) { readLocally(&stop); });
     bool dropped = false;
     Contrast contrast = Contrast::Global;
     const std::optional<ClickAreaLabel> near
-        = labelOfClickArea(reader, image, clickPixel, blank, contrast, nullptr, [&] {
+        = labelOfClickArea(reader, image, clickPixel, spot, contrast, nullptr, [&] {
               readLocal.drop();
               dropped = true;
           });
@@ -143,15 +163,17 @@ std::optional<QString> LabelReader::read(QPointF clickPixel, const QImage& image
     if (near)
         return named(near->label);
 
-    // Otherwise every line within reach of the click competes.
-    const QRect region = proximityArea(image.size(), clickPixel);
+    // Otherwise every line within reach of the click competes: on a blank
+    // spot, only the lines by the click's own.
+    QRect region = proximityArea(image.size(), clickPixel);
+    if (spot.blank)
+        region &= clickLineBand(image.size(), clickPixel);
     std::optional<QList<TextBox>> lines
         = readPhrases(reader, image, region, contrast, Layout::Sparse, aroundScale, cutRemainsAround(clickPixel));
     if (!lines)
         return std::nullopt;
     clearLoneLetters(*lines, image.size());
-    if (blank)
-        keepClickLine(*lines, clickPixel, image.size());
+    spot.apply(*lines, clickPixel, image.size());
     if (lines->isEmpty())
         return std::nullopt;
     // The nearest line is read whole where the area it was read in cuts it; where

@@ -9,8 +9,8 @@ namespace {
 
 bool isWordCharacter(QChar c) { return c.isLetterOrNumber(); }
 
-// The phrase with text that starts just right of `mark` on its line: within a
-// gap of `markReach` of the mark's heights, sharing most of its rows.
+} // namespace
+
 std::optional<qsizetype> phraseAfterMark(const QList<TextBox>& phrases, const QRectF& mark, QSize imageSize)
 {
     const double height = mark.height() * imageSize.height();
@@ -28,8 +28,6 @@ std::optional<qsizetype> phraseAfterMark(const QList<TextBox>& phrases, const QR
     }
     return owner;
 }
-
-} // namespace
 
 bool isMark(const Word& word)
 {

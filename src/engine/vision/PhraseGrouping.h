@@ -5,6 +5,8 @@
 #include <QList>
 #include <QSize>
 
+#include <optional>
+
 namespace zova::vision {
 
 // Words of one line are one phrase, as a person reads one control, while the
@@ -17,6 +19,12 @@ constexpr double phraseGap = 1.45;
 // A mark or an icon before a phrase is its check box, radio button or icon
 // while the gap between them stays within this many of the mark's heights.
 constexpr double markReach = 1.5;
+
+// The phrase with text that starts just right of `mark` (fractions of an image
+// of `imageSize`) on its line: within a gap of `markReach` of the mark's
+// heights, sharing most of its rows. It is the caption of that check box,
+// radio button or icon.
+std::optional<qsizetype> phraseAfterMark(const QList<TextBox>& phrases, const QRectF& mark, QSize imageSize);
 
 // Whether a word is a reading of a radio mark, a check box or a frame's remains:
 // up to three marks without a letter or digit.

@@ -4,6 +4,8 @@
 #include "engine/vision/PhraseGrouping.h"
 #include "engine/vision/WordReader.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -40,6 +42,8 @@ std::optional<QList<TextBox>> readPhrases(const WordReader& reader, const QImage
     Contrast& contrast, Layout layout, int largestScale, std::optional<CutRemains> leaveOut,
     const std::atomic_bool* stop)
 {
+    QElapsedTimer took;
+    took.start();
     const double area = double(region.width()) * region.height();
     int scale = std::clamp(largestScale, 1, maxScale);
     while (scale > 1 && area * scale * scale > enlargedPixels)
@@ -70,7 +74,8 @@ std::optional<QList<TextBox>> readPhrases(const WordReader& reader, const QImage
             return std::nullopt;
     }
     if (lcVision().isDebugEnabled()) {
-        qCDebug(lcVision) << "Read" << words->size() << "words in" << region << "at scale" << scale;
+        qCDebug(lcVision) << "Read" << words->size() << "words in" << region << "at scale" << scale << "in"
+                          << took.elapsed() << "ms";
         for (const Word& w : *words)
             qCDebug(lcVision) << "  word" << w.line << w.text << w.confidence << "ink" << w.inkCover << w.ink.name()
                               << QRectF(w.box.x() * image.width(), w.box.y() * image.height(),

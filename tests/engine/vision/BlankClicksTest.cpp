@@ -65,5 +65,19 @@ INSTANTIATE_TEST_SUITE_P(Boxes, ClickLineTest,
         LineCase { "farAbove", QRectF(10, 10, 60, 12), false }, LineCase { "farBelow", QRectF(10, 76, 60, 12), false }),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(BlankClicks, TheBandOfAClicksLineHoldsEveryLineItCanName)
+{
+    const QSize size(1920, 1080);
+    const QRect band = clickLineBand(size, { 900, 500 });
+    EXPECT_EQ(band.left(), 0);
+    EXPECT_EQ(band.width(), 1920);
+    // A line as tall as the tallest, at the farthest a blank click still names it.
+    const QRectF farthest(0.4, (500.0 - 2 * tallestLine - tallestLine) / 1080, 0.1, double(tallestLine) / 1080);
+    ASSERT_TRUE(onClickLine(farthest, { 900, 500 }, size));
+    EXPECT_LE(band.top(), int(farthest.top() * 1080));
+    // At the image's edge the band is clipped.
+    EXPECT_EQ(clickLineBand(size, { 900, 10 }).top(), 0);
+}
+
 } // namespace
 } // namespace zova::vision

@@ -100,6 +100,19 @@ INSTANTIATE_TEST_SUITE_P(Faces, TextBandsTest,
         BandsCase { "twoMenuItems", { { QPoint(20, 22), "Open..." }, { QPoint(20, 46), "Recent Forms" } }, 2 }),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ControlFrames, TellsAnEmptyFaceFromOneShowingSomething)
+{
+    QImage image = test::imageWithTexts(QSize(200, 60), 13, { { QPoint(20, 34), "Mara" } });
+    QPainter(&image).drawRect(QRect(10, 10, 150, 40));
+    EXPECT_FALSE(isBlankFace(image, QRect(11, 11, 149, 39))) << "typed text";
+    EXPECT_TRUE(isBlankFace(image, QRect(100, 11, 59, 39))) << "its empty end";
+    QImage shaded(100, 40, QImage::Format_RGB32);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 100; ++x)
+            shaded.setPixel(x, y, qRgb(230 + y / 4, 230 + y / 4, 230 + y / 4));
+    EXPECT_TRUE(isBlankFace(shaded, shaded.rect())) << "a gradient";
+}
+
 // A grey image of 120 x 80 pixels at `background` with rectangles of other levels.
 QImage greyWith(int background, const QList<QPair<QRect, int>>& fills)
 {
