@@ -365,6 +365,24 @@ TEST_P(ControlLabelTest, NamesNothingOnABlankSpotBelowText)
     EXPECT_EQ(vision.recognizeStepLabel({ 80, 356 }, image), quoted(QStringLiteral("Undo")));
 }
 
+// A click on an icon that no caption beside it names: the text within reach
+// above it is another control's.
+TEST_P(ControlLabelTest, NamesNothingOnAnIconAwayFromText)
+{
+    QImage image(480, 400, QImage::Format_RGB32);
+    image.fill(GetParam().window);
+    QPainter p(&image);
+    p.setFont(interfaceFont());
+    p.setPen(GetParam().text);
+    p.drawText(180, 150, QStringLiteral("Settings"));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(46, 160, 67));
+    p.drawPolygon(QPolygon({ QPoint(190, 180), QPoint(220, 195), QPoint(190, 210) }));
+    p.end();
+    EXPECT_EQ(VisionService().recognizeStepLabel({ 200, 195 }, image), std::nullopt);
+}
+
 // A window's title bar: minimise, maximise and close drawn as icons beside a
 // menu button, and the window's title. A click on an icon names nothing.
 TEST_P(ControlLabelTest, NamesNothingOnATitleBarsIcons)

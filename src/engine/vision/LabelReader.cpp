@@ -65,11 +65,13 @@ struct ClickAreaLabel {
 // could lie nearer outside the area. Its phrase counts only when the area leaves
 // it whole from top to bottom.
 // `holding` is called once the phrase holding the click is found, before its
-// line is read whole.
+// line is read whole. `cutAtClick` tells, when the reading settles nothing,
+// whether that is because the area cuts the line nearest the click.
 std::optional<ClickAreaLabel> labelOfClickArea(const WordReader& reader, const QImage& image, QPointF clickPixel,
-    const ClickSpot& spot, Contrast& contrast, const std::atomic_bool* stop = nullptr,
+    const ClickSpot& spot, Contrast& contrast, bool& cutAtClick, const std::atomic_bool* stop = nullptr,
     const std::function<void()>& holding = {})
 {
+    cutAtClick = false;
     const QSize size = image.size();
     const QPointF click(clickPixel.x() / size.width(), clickPixel.y() / size.height());
     const QRect near = clickArea(size, clickPixel);
@@ -90,6 +92,7 @@ std::optional<ClickAreaLabel> labelOfClickArea(const WordReader& reader, const Q
         return std::nullopt;
     const QRectF box = (*lines)[*best].box;
     const Cut cut = cutSides(near, box, size);
+    cutAtClick = cut.any();
     if (cut.top || cut.bottom)
         return std::nullopt;
     std::optional<QString> label;
@@ -139,13 +142,15 @@ std::optional<QString> LabelReader::read(QPointF clickPixel, const QImage& image
     std::optional<ClickAreaLabel> local;
     const auto readLocally = [&](const std::atomic_bool* stop) {
         Contrast localContrast = Contrast::Local;
-        local = labelOfClickArea(reader, image, clickPixel, spot, localContrast, stop);
+        bool localCut = false;
+        local = labelOfClickArea(reader, image, clickPixel, spot, localContrast, localCut, stop);
     };
     SideTask readLocal(m_pool, [&](const std::atomic_bool& stop) { readLocally(&stop); });
     bool dropped = false;
+    bool cutAtClick = false;
     Contrast contrast = Contrast::Global;
     const std::optional<ClickAreaLabel> near
-        = labelOfClickArea(reader, image, clickPixel, spot, contrast, nullptr, [&] {
+        = labelOfClickArea(reader, image, clickPixel, spot, contrast, cutAtClick, nullptr, [&] {
               readLocal.drop();
               dropped = true;
           });
@@ -163,6 +168,11 @@ std::optional<QString> LabelReader::read(QPointF clickPixel, const QImage& image
     if (near)
         return named(near->label);
 
+    // A click on something drawn that no text around it holds nor names, and
+    // that is no mark beside a caption, is a click on an icon: it names
+    // nothing, unless it lies on text the area cut.
+    if (!spot.blank && !cutAtClick)
+        return std::nullopt;
     // Otherwise every line within reach of the click competes: on a blank
     // spot, only the lines by the click's own.
     QRect region = proximityArea(image.size(), clickPixel);
