@@ -1,6 +1,7 @@
 #include "Bench.h"
 #include "engine/LabelSet.h"
 
+#include "engine/RecordingService.h"
 #include "engine/VisibleArea.h"
 #include "engine/VisionService.h"
 #include "engine/vision/LabelText.h"
@@ -14,6 +15,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <vector>
 
@@ -42,6 +44,8 @@ struct SideFigures {
 // What our reader and the peer made of one labelled set, click by click.
 struct SetFigures {
     int clicks = 0;
+    // Labels the reader gave up on for running out of time.
+    int givenUp = 0;
     // Labels of ours taken from text outside the clicked window.
     int wrongWindow = 0;
     SideFigures ours, peer;
@@ -72,9 +76,18 @@ bool fromAnotherWindow(const VisionService& vision, const zova::labelset::Set& s
     return vision.recognizeStepLabel(click.point, zova::showOnlyVisibleArea(image, outside, click.point)) == label;
 }
 
-// Labels every click of the set with our reader and with the peer, one after the
-// other, the side that goes first changing with each click, so that a change in
-// the machine's load hits both alike.
+// Labels given up for running out of time, as the reader reports them.
+std::atomic_int givenUp = 0;
+QtMessageHandler previousHandler = nullptr;
+
+void countGivenUp(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("Gave up reading the label")))
+        ++givenUp;
+    else if (previousHandler)
+        previousHandler(type, context, message);
+}
+
 // Whether `click` is one that `only` keeps: its image's name contains the text
 // before an "@", and an "@x,y" after it names the click's point.
 bool matches(const zova::labelset::Click& click, const QString& only)
@@ -88,10 +101,13 @@ bool matches(const zova::labelset::Click& click, const QString& only)
     return xy.size() == 2 && qRound(click.point.x()) == xy[0].toInt() && qRound(click.point.y()) == xy[1].toInt();
 }
 
+// Labels every click of the set with our reader and with the peer, one after the
+// other, the side that goes first changing with each click, so that a change in
+// the machine's load hits both alike.
 // Clicks of a held-out set are never listed one by one: only its figures are seen.
 // Without `withPeer` the peer is not run.
-SetFigures measure(const VisionService& vision, const char* name, const zova::labelset::Set& set, const QString& only,
-    bool verbose, bool listClicks, bool withPeer)
+SetFigures measure(const VisionService& vision, const VisionService& unhurried, const char* name,
+    const zova::labelset::Set& set, const QString& only, bool verbose, bool listClicks, bool withPeer)
 {
     SetFigures figures;
     for (const zova::labelset::Click& click : set.clicks) {
@@ -103,6 +119,7 @@ SetFigures measure(const VisionService& vision, const char* name, const zova::la
         // Both sides read only what the clicked window shows.
         const QImage shown = visible ? zova::showOnlyVisibleArea(image, *visible, click.point) : image;
         std::optional<QString> label, peer;
+        const int givenUpBefore = givenUp;
         const auto ours = [&] {
             label = visible ? vision.recognizeStepLabel(click.point, image, *visible)
                             : vision.recognizeStepLabel(click.point, image);
@@ -124,9 +141,10 @@ SetFigures measure(const VisionService& vision, const char* name, const zova::la
             side->times.push_back(cost.wallMs);
             side->cpuTimes.push_back(cost.cpuMs);
         }
+        figures.givenUp += givenUp > givenUpBefore ? 1 : 0;
         const std::optional<QString> expected = zova::vision::formatLabel(click.text);
         const bool hit = label == expected;
-        const bool wrongWindow = !hit && fromAnotherWindow(vision, set, click, label);
+        const bool wrongWindow = !hit && fromAnotherWindow(unhurried, set, click, label);
         ++figures.clicks;
         figures.ours.exact += hit ? 1 : 0;
         figures.peer.exact += peer == expected ? 1 : 0;
@@ -156,6 +174,8 @@ void printFigures(const char* name, const SetFigures& f)
     std::printf("%-55s %d  target 0  %s\n",
         qPrintable(QStringLiteral("labels taken from another window, %1 set").arg(QLatin1String(name))), f.wrongWindow,
         f.wrongWindow == 0 ? "ok" : "MISSED");
+    std::printf("%-55s %d\n",
+        qPrintable(QStringLiteral("  labels given up at the time limit, %1 set").arg(QLatin1String(name))), f.givenUp);
     for (const auto& [side, figures] : { std::pair { "ours", &f.ours }, std::pair { "peer", &f.peer } }) {
         std::printf("%-55s median %7.1f ms  p95 %7.1f ms  max %7.1f ms  target every click < %g ms  %s\n",
             qPrintable(
@@ -183,14 +203,17 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    previousHandler = qInstallMessageHandler(countGivenUp);
     // -v prints every click of the tuning sets, not only the misses; --tuning
-    // leaves the held-out set out, --no-peer the peer; a further argument keeps
+    // leaves the held-out set out, --no-peer the peer; --no-limit reads every
+    // label to its end, where a recording gives up; a further argument keeps
     // only the clicks on images whose name contains it ("name@x,y": the click
     // at that point).
     const QStringList args = app.arguments().mid(1);
     const bool verbose = args.contains(QStringLiteral("-v"));
     const bool tuningOnly = args.contains(QStringLiteral("--tuning"));
     const bool withPeer = !args.contains(QStringLiteral("--no-peer"));
+    const bool withLimit = !args.contains(QStringLiteral("--no-limit"));
     QString only;
     for (const QString& arg : args)
         if (!arg.startsWith(QLatin1Char('-')))
@@ -215,7 +238,11 @@ int main(int argc, char** argv)
         }
     }
     zova::ocr::RecognitionPool pool;
-    const VisionService vision(pool);
+    // As a recording reads labels: within its time limit.
+    const std::chrono::milliseconds timeLimit = zova::RecordingService::Collaborators {}.labelTimeLimit;
+    const VisionService vision(pool, withLimit ? std::optional(timeLimit) : std::nullopt);
+    const QString reading
+        = withLimit ? QStringLiteral("within %1 ms").arg(timeLimit.count()) : QStringLiteral("with no time limit");
     // Starts this thread's engine and those of the pool, which tall regions are
     // shared with, as a recording starts them.
     pool.prepare();
@@ -226,7 +253,7 @@ int main(int argc, char** argv)
 
     std::vector<double> ours, peer, oursCpu, peerCpu;
     for (NamedSet& named : sets) {
-        named.figures = measure(vision, named.name, named.set, only, verbose, !named.heldOut, withPeer);
+        named.figures = measure(vision, unhurried, named.name, named.set, only, verbose, !named.heldOut, withPeer);
         ours = joined(ours, named.figures.ours.times);
         peer = joined(peer, named.figures.peer.times);
         oursCpu = joined(oursCpu, named.figures.ours.cpuTimes);
@@ -236,6 +263,9 @@ int main(int argc, char** argv)
     std::erase_if(sets, [](const NamedSet& named) { return named.figures.clicks == 0; });
     if (sets.empty())
         return 1;
+    std::printf("Labels read as a recording reads them, %s: one given up then has none.\n"
+                "The first and second sets are tuned on; the held-out set never is.\n",
+        qPrintable(reading));
     for (const NamedSet& named : sets)
         printFigures(named.name, named.figures);
 
@@ -255,9 +285,10 @@ int main(int argc, char** argv)
         "< 150 ms");
     for (const NamedSet& named : sets) {
         const SetFigures& f = named.figures;
-        zova::bench::row(qPrintable(QStringLiteral("OCR labels naming the clicked control, %1 set, of %2 clicks")
+        zova::bench::row(qPrintable(QStringLiteral("OCR labels naming the clicked control, %1 set, of %2 clicks, %3")
                                         .arg(QLatin1String(named.name))
-                                        .arg(f.clicks)),
+                                        .arg(f.clicks)
+                                        .arg(reading)),
             100.0 * double(f.ours.exact) / double(f.clicks), "%", 100.0 * double(f.peer.exact) / double(f.clicks),
             ">= 90 %");
         zova::bench::row(

@@ -21,12 +21,12 @@ bool pointOnOwnWindow(QPointF point)
     return false;
 }
 
-void recognizeAndTidyLabel(ocr::RecognitionPool& pool, QObject* owner, const QImage& image, QPointF clickPixel,
-    const std::optional<QRegion>& visibleArea,
+void recognizeAndTidyLabel(ocr::RecognitionPool& pool, std::chrono::milliseconds timeLimit, QObject* owner,
+    const QImage& image, QPointF clickPixel, const std::optional<QRegion>& visibleArea,
     std::function<void(std::optional<QString> label, bool modelAvailable)> done)
 {
-    VisionService(pool).recognizeStepLabel(
-        clickPixel, image, visibleArea, owner, [owner, done](std::optional<QString> label) {
+    VisionService(pool, timeLimit)
+        .recognizeStepLabel(clickPixel, image, visibleArea, owner, [owner, done](std::optional<QString> label) {
             if (!label) {
                 done(std::nullopt, false);
                 return;

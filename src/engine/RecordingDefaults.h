@@ -5,6 +5,7 @@
 #include <QRegion>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -22,12 +23,12 @@ class RecognitionPool;
 // minimised windows that take mouse input.
 bool pointOnOwnWindow(QPointF point);
 
-// Reads the label at the click on `pool` (only from
+// Reads the label at the click on `pool` within `timeLimit` (only from
 // `visibleArea` when there is one), then has the local
 // model tidy it on the GUI thread; `done` gets the final label and whether the
 // model was available, or nothing, and only while `owner` exists.
-void recognizeAndTidyLabel(ocr::RecognitionPool& pool, QObject* owner, const QImage& image, QPointF clickPixel,
-    const std::optional<QRegion>& visibleArea,
+void recognizeAndTidyLabel(ocr::RecognitionPool& pool, std::chrono::milliseconds timeLimit, QObject* owner,
+    const QImage& image, QPointF clickPixel, const std::optional<QRegion>& visibleArea,
     std::function<void(std::optional<QString> label, bool modelAvailable)> done);
 
 } // namespace zova

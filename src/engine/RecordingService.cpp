@@ -61,8 +61,9 @@ RecordingService::RecordingService(ModelContext& context, const PlatformBackends
     if (!m_isPointOnOwnWindow)
         m_isPointOnOwnWindow = pointOnOwnWindow;
     if (!m_labelStep) {
-        m_labelStep = [this](const QImage& image, QPointF clickPixel, const std::optional<QRegion>& area, auto done) {
-            recognizeAndTidyLabel(*m_recognition, this, image, clickPixel, area, std::move(done));
+        m_labelStep = [this, limit = collaborators.labelTimeLimit](
+                          const QImage& image, QPointF clickPixel, const std::optional<QRegion>& area, auto done) {
+            recognizeAndTidyLabel(*m_recognition, limit, this, image, clickPixel, area, std::move(done));
         };
         m_recognition = backends.recognition;
     }

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,6 +63,9 @@ public:
         std::function<void(const QImage& image, QPointF clickPixel, const std::optional<QRegion>& visibleArea,
             std::function<void(std::optional<QString> label, bool modelAvailable)> done)>
             labelStep;
+        // The time the recogniser has for each step's label, from the screenshot
+        // on: a label not read by then is given up and the step has none.
+        std::chrono::milliseconds labelTimeLimit { 130 };
         int captureDelayMs = 700; // from the click to the screenshot
         int clockIntervalMs = 200;
     };

@@ -99,15 +99,28 @@ QImage VisionService::removeMirroringPointer(const QImage& image, QPointF clickP
     return bitmap;
 }
 
+std::optional<ocr::Deadline> VisionService::labelDeadline() const
+{
+    return m_labelTimeLimit ? std::optional(ocr::Deadline::in(*m_labelTimeLimit)) : std::nullopt;
+}
+
+std::optional<QString> VisionService::readLabel(QPointF clickPixel, const QImage& image,
+    const std::optional<QRegion>& visibleArea, const std::optional<ocr::Deadline>& deadline) const
+{
+    const vision::LabelReader reader(m_pool, deadline);
+    return visibleArea ? reader.read(clickPixel, showOnlyVisibleArea(image, *visibleArea, clickPixel))
+                       : reader.read(clickPixel, image);
+}
+
 std::optional<QString> VisionService::recognizeStepLabel(QPointF clickPixel, const QImage& image) const
 {
-    return vision::LabelReader(m_pool).read(clickPixel, image);
+    return readLabel(clickPixel, image, std::nullopt, labelDeadline());
 }
 
 std::optional<QString> VisionService::recognizeStepLabel(
     QPointF clickPixel, const QImage& image, const QRegion& visibleArea) const
 {
-    return recognizeStepLabel(clickPixel, showOnlyVisibleArea(image, visibleArea, clickPixel));
+    return readLabel(clickPixel, image, visibleArea, labelDeadline());
 }
 
 void VisionService::recognizeStepLabel(
@@ -133,19 +146,19 @@ void VisionService::recognizeStepLabel(QPointF clickPixel, const QImage& image,
         return;
     }
     const VisionService vision(*this);
-    m_pool->start([vision, clickPixel, image, visibleArea, guard, done = std::move(done)]() mutable {
-        std::optional<QString> label = visibleArea ? vision.recognizeStepLabel(clickPixel, image, *visibleArea)
-                                                   : vision.recognizeStepLabel(clickPixel, image);
-        // The application object outlives every receiver; the guard is only read
-        // on the GUI thread, where the receiver lives and dies.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, label = std::move(label), done = std::move(done)]() {
-                if (guard)
-                    done(label);
-            },
-            Qt::QueuedConnection);
-    });
+    m_pool->start(
+        [vision, clickPixel, image, visibleArea, deadline = labelDeadline(), guard, done = std::move(done)]() mutable {
+            std::optional<QString> label = vision.readLabel(clickPixel, image, visibleArea, deadline);
+            // The application object outlives every receiver; the guard is only read
+            // on the GUI thread, where the receiver lives and dies.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [guard, label = std::move(label), done = std::move(done)]() {
+                    if (guard)
+                        done(label);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 } // namespace zova

@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -16,7 +17,8 @@ namespace zova {
 
 namespace ocr {
 class RecognitionPool;
-}
+struct Deadline;
+} // namespace ocr
 
 // Image work on a step's screenshot: painting out a mirrored pointer dot, and
 // reading the text at the click as the step's action label (the rules live in
@@ -31,9 +33,14 @@ public:
     // Without a pool, labels are read on the calling thread alone and the
     // asynchronous reading gives no label.
     VisionService() = default;
-    // Reads labels on `pool`, which outlives the service and the readings it starts.
-    explicit VisionService(ocr::RecognitionPool& pool)
+    // Reads labels on `pool`, which outlives the service and the readings it
+    // starts. With `labelTimeLimit`, a label is read within that time from the
+    // call that asks for it: a reading still under way then is given up and
+    // the click has no label.
+    explicit VisionService(
+        ocr::RecognitionPool& pool, std::optional<std::chrono::milliseconds> labelTimeLimit = std::nullopt)
         : m_pool(&pool)
+        , m_labelTimeLimit(labelTimeLimit)
     {
     }
 
@@ -56,7 +63,9 @@ public:
         QPointF clickPixel, const QImage& image, const QRegion& visibleArea) const;
 
     // The same on the recognition pool. `done` runs later on the GUI thread, and
-    // only while `receiver` still exists. Without `visibleArea` the whole image is read.
+    // only while `receiver` still exists. Without `visibleArea` the whole image
+    // is read. The time limit counts from this call, waiting for a free
+    // recogniser included.
     void recognizeStepLabel(QPointF clickPixel, const QImage& image, QObject* receiver,
         std::function<void(std::optional<QString>)> done) const;
     void recognizeStepLabel(QPointF clickPixel, const QImage& image, const std::optional<QRegion>& visibleArea,
@@ -66,7 +75,13 @@ public:
     static std::optional<QString> formatLabel(const QString& text) { return vision::formatLabel(text); }
 
 private:
+    // When a label asked for now must be read by.
+    std::optional<ocr::Deadline> labelDeadline() const;
+    std::optional<QString> readLabel(QPointF clickPixel, const QImage& image, const std::optional<QRegion>& visibleArea,
+        const std::optional<ocr::Deadline>& deadline) const;
+
     ocr::RecognitionPool* m_pool = nullptr;
+    std::optional<std::chrono::milliseconds> m_labelTimeLimit;
 };
 
 } // namespace zova

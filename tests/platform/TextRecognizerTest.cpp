@@ -1,5 +1,7 @@
 #include "platform/ocr/TextRecognizer.h"
 
+#include "platform/CountingClock.h"
+
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -96,6 +98,38 @@ TEST(TextRecognizer, EmptyRegionGivesNoValue)
 QImage greyPage(const QList<Word>& words, QSize size)
 {
     return screenWithWords(words, size).convertToFormat(QImage::Format_Grayscale8);
+}
+
+TEST(TextRecognizer, GivesUpAReadingOnceItsDeadlinePasses)
+{
+    const QStringList texts = { "Open", "Save", "Print", "Close", "Undo", "Redo", "Copy", "Paste" };
+    QList<Word> written;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        written.append({ { 20 + int(i % 4) * 110, 50 + int(i / 4) * 60 }, texts[i], 28 });
+    const QImage page = greyPage(written, { 480, 150 });
+    const auto read = [&](std::optional<Deadline> deadline) {
+        return TextRecognizer::recognizeWords(
+            page, TextRecognizer::screenDpi, TextRecognizer::Layout::Sparse, nullptr, deadline);
+    };
+
+    // Passed before the reading starts: the engine never runs.
+    EXPECT_FALSE(read(test::CountingClock::passingAfter(0)));
+    EXPECT_EQ(test::CountingClock::looks, 1);
+    // Passing at the first word: the engine stops there and nothing is read.
+    EXPECT_FALSE(read(test::CountingClock::passingAfter(1)));
+    EXPECT_LE(test::CountingClock::looks, 3);
+    // Never passing: every word is read, the engine having asked between them.
+    const auto words = read(test::CountingClock::passingAfter(1000));
+    ASSERT_TRUE(words);
+    QStringList got;
+    for (const RecognizedWord& w : *words)
+        got << w.text.trimmed();
+    EXPECT_EQ(got, texts);
+    EXPECT_GT(test::CountingClock::looks, texts.size());
+    // A real deadline far off changes nothing.
+    const auto unhurried = read(Deadline::in(std::chrono::minutes(5)));
+    ASSERT_TRUE(unhurried);
+    EXPECT_EQ(unhurried->size(), texts.size());
 }
 
 TEST(TextRecognizer, ReadsWordsOfAPageWithPixelBoxesConfidencesAndLines)

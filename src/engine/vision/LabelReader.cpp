@@ -127,7 +127,18 @@ std::optional<ClickAreaLabel> labelOfClickArea(const WordReader& reader, const Q
 
 std::optional<QString> LabelReader::read(QPointF clickPixel, const QImage& image) const
 {
-    const WordReader reader(m_pool);
+    const WordReader reader(m_pool, m_deadline);
+    std::optional<QString> label = read(reader, clickPixel, image);
+    // What the rules made of readings cut short may name the wrong thing.
+    if (reader.gaveUp()) {
+        qCInfo(lcVision) << "Gave up reading the label of a click at its deadline";
+        return std::nullopt;
+    }
+    return label;
+}
+
+std::optional<QString> LabelReader::read(const WordReader& reader, QPointF clickPixel, const QImage& image) const
+{
     if (image.width() < 1 || image.height() < 1 || !std::isfinite(clickPixel.x()) || !std::isfinite(clickPixel.y()))
         return std::nullopt;
     if (std::optional<QString> label = labelOfFace(reader, image, clickPixel))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ocr/TextRecognizer.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QString>
@@ -12,6 +14,8 @@ class RecognitionPool;
 
 namespace zova::vision {
 
+class WordReader;
+
 // Reads the label of a click on a screenshot, in the order that settles it
 // soonest: the caption inside the frame of the button or key that holds the
 // click; else the small area around the click, read by level and, at once on
@@ -21,8 +25,11 @@ namespace zova::vision {
 // thread. Blocks while the recogniser runs.
 class LabelReader {
 public:
-    explicit LabelReader(ocr::RecognitionPool* pool)
+    // A reading still under way at `deadline` is given up, and the click then
+    // has no label; without a deadline a reading takes its time.
+    explicit LabelReader(ocr::RecognitionPool* pool, std::optional<ocr::Deadline> deadline = std::nullopt)
         : m_pool(pool)
+        , m_deadline(deadline)
     {
     }
 
@@ -31,7 +38,10 @@ public:
     std::optional<QString> read(QPointF clickPixel, const QImage& image) const;
 
 private:
+    std::optional<QString> read(const WordReader& reader, QPointF clickPixel, const QImage& image) const;
+
     ocr::RecognitionPool* m_pool;
+    std::optional<ocr::Deadline> m_deadline;
 };
 
 } // namespace zova::vision

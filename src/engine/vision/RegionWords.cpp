@@ -18,7 +18,8 @@ constexpr int textMargin = 6;
 } // namespace
 
 std::optional<QList<Word>> readRegionWords(const QImage& image, const QRect& region, int scale, Contrast contrast,
-    Layout layout, std::optional<CutRemains> leaveOut, const std::atomic_bool* stop)
+    Layout layout, std::optional<CutRemains> leaveOut, const std::atomic_bool* stop,
+    std::optional<ocr::Deadline> deadline)
 {
     const QRect area = region.intersected(image.rect());
     if (area.isEmpty() || scale < 1)
@@ -50,7 +51,7 @@ std::optional<QList<Word>> readRegionWords(const QImage& image, const QRect& reg
     page.fill(backgroundLevel(text.grey));
     QPainter(&page).drawImage(margin, margin, text.grey);
     const std::optional<QList<ocr::RecognizedWord>> read
-        = ocr::TextRecognizer::recognizeWords(page, ocr::TextRecognizer::screenDpi * scale, layout, stop);
+        = ocr::TextRecognizer::recognizeWords(page, ocr::TextRecognizer::screenDpi * scale, layout, stop, deadline);
     if (!read)
         return std::nullopt;
 

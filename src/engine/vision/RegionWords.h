@@ -36,8 +36,10 @@ struct CutRemains {
 // remains of cut lines are not read. Words come in reading order, their boxes
 // relative to the whole image; a word says when a frame stands between it and
 // the word before it on its line. No value when the recogniser cannot start,
-// the region is empty, or `stop` is set before the reading ends.
+// the region is empty, or `stop` is set or `deadline` passes before the
+// reading ends.
 std::optional<QList<Word>> readRegionWords(const QImage& image, const QRect& region, int scale, Contrast contrast,
-    Layout layout, std::optional<CutRemains> leaveOut = std::nullopt, const std::atomic_bool* stop = nullptr);
+    Layout layout, std::optional<CutRemains> leaveOut = std::nullopt, const std::atomic_bool* stop = nullptr,
+    std::optional<ocr::Deadline> deadline = std::nullopt);
 
 } // namespace zova::vision

@@ -65,23 +65,31 @@ tesseract::TessBaseAPI* threadEngine()
     return engine.get();
 }
 
-// Runs this thread's engine over `grey`, ending early once `stop` is set: the
-// engine holding the results, which the caller clears, or null.
-tesseract::TessBaseAPI* recognizeGrey(const QImage& grey, int dpi, const std::atomic_bool* stop = nullptr)
+// What ends a reading early: a flag set from outside, or a deadline.
+struct Watch {
+    const std::atomic_bool* stop = nullptr;
+    std::optional<Deadline> deadline;
+
+    bool any() const { return stop || deadline; }
+    bool ended() const { return (stop && *stop) || (deadline && deadline->passed()); }
+};
+
+// Runs this thread's engine over `grey`, ending early once `watch` says so (the
+// engine asks between words): the engine holding the results, which the caller
+// clears, or null.
+tesseract::TessBaseAPI* recognizeGrey(const QImage& grey, int dpi, const Watch& watch = {})
 {
     tesseract::TessBaseAPI* api = threadEngine();
-    if (!api || grey.isNull() || (stop && *stop))
+    if (!api || grey.isNull() || watch.ended())
         return nullptr;
     api->SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
     api->SetSourceResolution(dpi);
     tesseract::ETEXT_DESC monitor;
-    if (stop) {
-        monitor.cancel = [](void* flag, int) { return static_cast<const std::atomic_bool*>(flag)->load(); };
-        monitor.cancel_this = const_cast<std::atomic_bool*>(stop);
-    }
-    if (api->Recognize(stop ? &monitor : nullptr) != 0 || (stop && *stop)) {
+    monitor.cancel = [](void* watch, int) { return static_cast<const Watch*>(watch)->ended(); };
+    monitor.cancel_this = const_cast<Watch*>(&watch);
+    if (api->Recognize(watch.any() ? &monitor : nullptr) != 0 || watch.ended()) {
         api->Clear();
-        if (!(stop && *stop))
+        if (!watch.ended())
             qCWarning(lcOcr) << "Tesseract failed to recognise a region of" << grey.size();
         return nullptr;
     }
@@ -91,7 +99,7 @@ tesseract::TessBaseAPI* recognizeGrey(const QImage& grey, int dpi, const std::at
 } // namespace
 
 std::optional<QList<RecognizedWord>> TextRecognizer::recognizeWords(
-    const QImage& page, int dpi, Layout layout, const std::atomic_bool* stop)
+    const QImage& page, int dpi, Layout layout, const std::atomic_bool* stop, std::optional<Deadline> deadline)
 {
     if (page.isNull() || page.format() != QImage::Format_Grayscale8)
         return std::nullopt;
@@ -99,7 +107,7 @@ std::optional<QList<RecognizedWord>> TextRecognizer::recognizeWords(
     if (!engine)
         return std::nullopt;
     engine->SetPageSegMode(layout == Layout::Line ? tesseract::PSM_SINGLE_LINE : tesseract::PSM_SPARSE_TEXT);
-    tesseract::TessBaseAPI* api = recognizeGrey(page, dpi, stop);
+    tesseract::TessBaseAPI* api = recognizeGrey(page, dpi, Watch { stop, deadline });
     engine->SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
     if (!api)
         return std::nullopt;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <optional>
 
 namespace zova::ocr {
@@ -30,6 +31,18 @@ struct RecognizedWord {
     int line = 0;
 };
 
+// When a reading must end: a time on the steady clock, told by `now` (the
+// clock itself but in tests).
+struct Deadline {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point at;
+    Clock::time_point (*now)() = &Clock::now;
+
+    // A deadline `limit` from now.
+    static Deadline in(std::chrono::milliseconds limit) { return { Clock::now() + limit }; }
+    bool passed() const { return now() >= at; }
+};
+
 // Reads text with Tesseract (English). Each calling thread gets its own engine,
 // made on first use and kept for the thread's life, with the engine's internal
 // threading switched off. Never call it on the GUI thread: the first call on a
@@ -50,10 +63,12 @@ public:
 
     // Recognises the words of `page`, an 8-bit grey image taken at `dpi` dots per
     // inch, as `layout` says they lie, in reading order. No value when the engine
-    // cannot start, the page is not 8-bit grey or empty, or `stop` is set before
-    // the reading ends (the engine looks at it between words).
-    static std::optional<QList<RecognizedWord>> recognizeWords(
-        const QImage& page, int dpi, Layout layout = Layout::Sparse, const std::atomic_bool* stop = nullptr);
+    // cannot start, the page is not 8-bit grey or empty, or `stop` is set or
+    // `deadline` passes before the reading ends (the engine looks at both
+    // between words).
+    static std::optional<QList<RecognizedWord>> recognizeWords(const QImage& page, int dpi,
+        Layout layout = Layout::Sparse, const std::atomic_bool* stop = nullptr,
+        std::optional<Deadline> deadline = std::nullopt);
 
     // The resolution screenshots are taken at.
     static constexpr int screenDpi = 96;
