@@ -13,11 +13,12 @@ namespace zova {
 // otherwise rasterise each one at print resolution: the shadows of the page's
 // elements (step card, step number, screenshot, hotspot) are pictures of the same
 // Gaussian blur, made once and laid around each element as background layers, each
-// file drawn whole so that the printer embeds it once for the whole page. (A border
-// image would do the same in one rule, but the printer embeds each part it cuts
-// from its picture again for every element.) The marks and their glows come drawn
-// on a picture of their own. Appended after the page's stylesheet, the rules
-// replace the blurred shadows and keep the sharp ones as they are.
+// file drawn whole, which the printer decodes once for the whole page. (A border
+// image would do the same in one rule, but the printer decodes its picture and cuts
+// each part from it again for every element it borders: three times the print at a
+// hundred steps.) The marks and their glows come drawn on a picture of their own.
+// Appended after the page's stylesheet, the rules replace the blurred shadows and
+// keep the sharp ones as they are.
 QString printShadowStylesheet();
 
 // One element's blurred shadow as a picture: the shadow of a rounded box, with the
