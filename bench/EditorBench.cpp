@@ -238,7 +238,8 @@ int main(int argc, char** argv)
 
     {
         // Rows scrolled into view fill in later; the scroll itself only paints.
-        std::unique_ptr<GuideEditorView> view(openEditor(guide, context, &thumbnails));
+        std::unique_ptr<GuideEditorView> view(openEditor(guide, context, &thumbnails, &host));
+        view->repaint();
         thumbnails.clear();
         QApplication::processEvents();
         StepListView* list = view->sidebar()->list();
