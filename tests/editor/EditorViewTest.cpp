@@ -4,6 +4,7 @@
 
 #include "editor/GuideEditorView.h"
 #include "editor/canvas/CanvasColumn.h"
+#include "editor/canvas/DescriptionCard.h"
 #include "editor/list/StepDragPayload.h"
 #include "editor/list/StepListView.h"
 #include "editor/list/StepRowMenu.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -97,12 +99,16 @@ TEST_F(EditorViewTest, ShowsTheStepsInOrderWithTheFirstFocused)
     EXPECT_EQ(m_view->sidebar()->titleField()->text(), "Original");
 }
 
-TEST_F(EditorViewTest, TheTitleFollowsTheAppearance)
+// A live switch of the appearance, dark to light and back, recolours the title and
+// the step's description (its typed text and its placeholder) while the guide is open.
+TEST_F(EditorViewTest, TheTitleAndTheDescriptionFollowTheAppearance)
 {
-    open({ 0 });
+    open({ 0, 1 });
     const QPalette before = QApplication::palette();
     QLineEdit* title = m_view->sidebar()->titleField();
-    for (const QColor text : { QColor(Qt::white), QColor(20, 20, 20), QColor(Qt::white) }) {
+    QPlainTextEdit* description = m_view->canvas()->description()->field();
+    ASSERT_FALSE(description->toPlainText().isEmpty());
+    for (const QColor text : { QColor(Qt::white), QColor(20, 20, 20), QColor(Qt::white), QColor(20, 20, 20) }) {
         QPalette palette = before;
         palette.setColor(QPalette::Text, text);
         palette.setColor(QPalette::WindowText, text);
@@ -110,7 +116,20 @@ TEST_F(EditorViewTest, TheTitleFollowsTheAppearance)
         QCoreApplication::processEvents();
         EXPECT_EQ(title->palette().color(QPalette::Text), text);
         EXPECT_EQ(title->palette().color(QPalette::Base).alpha(), 0) << "the field keeps its clear fill";
+        EXPECT_EQ(description->palette().color(QPalette::Text), text);
+        EXPECT_EQ(description->palette().color(QPalette::PlaceholderText).rgb(), text.rgb());
+        EXPECT_EQ(description->palette().color(QPalette::Base).alpha(), 0);
+        // What the user sees: the description's letters are drawn in the new colour.
+        const QImage shown = description->viewport()->grab().toImage();
+        int inText = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                inText += shown.pixelColor(x, y).rgb() == text.rgb();
+        EXPECT_GT(inText, 5) << "no letter in " << qPrintable(text.name());
     }
+    // A step shown after the switch starts in the current colours too.
+    clickRow(1);
+    EXPECT_EQ(description->palette().color(QPalette::Text), QColor(20, 20, 20));
     QApplication::setPalette(before);
 }
 
