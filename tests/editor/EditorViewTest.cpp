@@ -37,9 +37,11 @@ namespace {
 
 class EditorViewTest : public EditorFixture {
 protected:
-    void open(const QList<qint64>& orders)
+    void open(const QList<qint64>& orders, const QString& title = {})
     {
         m_guide = makeGuide(orders);
+        if (!title.isEmpty())
+            m_guide->setTitle(title);
         EditorController::Hooks hooks;
         hooks.close = [this] {
             ++m_closed;
@@ -406,6 +408,35 @@ TEST_F(EditorViewTest, ReturnCommitsTheTitleAndLetsGoOfTheField)
     EXPECT_EQ(m_guide->title(), "Original");
     EXPECT_EQ(title->text(), "Original");
     EXPECT_FALSE(title->hasFocus());
+}
+
+// A title longer than its field shows its start whenever the user is not typing in
+// it: on opening, and again once the field lets go after an edit at the end.
+TEST_F(EditorViewTest, ALongTitleShowsItsStartOutsideEditing)
+{
+    const QString longTitle
+        = QStringLiteral("Set up the office printer on the third floor, then share it with the whole team");
+    open({ 0 }, longTitle);
+    QLineEdit* title = m_view->sidebar()->titleField();
+    ASSERT_EQ(title->text(), longTitle);
+    ASSERT_GT(title->fontMetrics().horizontalAdvance(longTitle), 2 * title->width()) << "the title must not fit";
+    // The caret's place as drawn: at the field's left edge only when the text is not
+    // scrolled; the field is painted first, which is where it settles its scroll.
+    const auto showsStart = [title] {
+        title->grab();
+        return title->cursorPosition() == 0
+            && title->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < title->width() / 4;
+    };
+    EXPECT_TRUE(showsStart()) << "on opening";
+
+    title->setFocus();
+    title->end(false);
+    QTest::keyClicks(title, QStringLiteral(" today"));
+    EXPECT_FALSE(showsStart()) << "while typing at the end the end shows";
+    clickRow(0);
+    ASSERT_FALSE(title->hasFocus());
+    EXPECT_EQ(m_guide->title(), longTitle + QStringLiteral(" today"));
+    EXPECT_TRUE(showsStart()) << "after the edit";
 }
 
 TEST_F(EditorViewTest, FailureAlertsOpenAndClearTheirText)
