@@ -304,22 +304,36 @@ protected:
         ASSERT_TRUE(context->save().hasValue());
     }
 
+    // What the screen shows in `area` (the whole screen when empty), as the X server has it.
+    QImage screen(QRect area = {}) const
+    {
+        const Window root = DefaultRootWindow(d());
+        XWindowAttributes attrs {};
+        XGetWindowAttributes(d(), root, &attrs);
+        area = area.isEmpty() ? QRect(0, 0, attrs.width, attrs.height)
+                              : area.intersected(QRect(0, 0, attrs.width, attrs.height));
+        if (area.isEmpty())
+            return {};
+        XImage* image = XGetImage(
+            d(), root, area.x(), area.y(), unsigned(area.width()), unsigned(area.height()), AllPlanes, ZPixmap);
+        if (!image)
+            return {};
+        const QImage picture = QImage(reinterpret_cast<const uchar*>(image->data), area.width(), area.height(),
+            image->bytes_per_line, QImage::Format_RGB32)
+                                   .copy();
+        XDestroyImage(image);
+        return picture;
+    }
+
     // A root window picture for the documentation, when $ZOVA_DOCS_SHOTS names a folder.
     void snapshot(const QString& fileName) const
     {
         const QString folder = qEnvironmentVariable("ZOVA_DOCS_SHOTS");
         if (folder.isEmpty())
             return;
-        const Window root = DefaultRootWindow(d());
-        XWindowAttributes attrs {};
-        XGetWindowAttributes(d(), root, &attrs);
-        XImage* image = XGetImage(d(), root, 0, 0, unsigned(attrs.width), unsigned(attrs.height), AllPlanes, ZPixmap);
-        if (!image)
-            return;
-        QImage picture(reinterpret_cast<const uchar*>(image->data), attrs.width, attrs.height, image->bytes_per_line,
-            QImage::Format_RGB32);
-        picture.scaledToWidth(attrs.width / 2, Qt::SmoothTransformation).save(folder + '/' + fileName);
-        XDestroyImage(image);
+        const QImage picture = screen();
+        if (!picture.isNull())
+            picture.scaledToWidth(picture.width() / 2, Qt::SmoothTransformation).save(folder + '/' + fileName);
     }
 
     zova::x11::DisplayPtr m_display;
