@@ -24,15 +24,6 @@ namespace {
 
 class CanvasSession : public AppSession {
 protected:
-    void rightClick(QPoint p) const
-    {
-        moveTo(p);
-        QThread::msleep(80);
-        XTestFakeButtonEvent(d(), 3, True, CurrentTime);
-        XTestFakeButtonEvent(d(), 3, False, CurrentTime);
-        XFlush(d());
-        QThread::msleep(150);
-    }
     // Lower-case letters, digits, dots and spaces.
     void typeText(const QString& text) const
     {
