@@ -5,6 +5,7 @@
 
 #include "app/shell/AppPalettes.h"
 #include "editor/GuideEditorView.h"
+#include "editor/list/StepListLayout.h"
 #include "editor/list/StepListView.h"
 #include "editor/list/StepRowPainter.h"
 #include "editor/list/StepsSidebar.h"
@@ -16,9 +17,11 @@
 #include "model/StorageService.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtConcurrent>
 
 using namespace zova;
@@ -72,22 +75,27 @@ Guide* seed(ModelContext* context, int steps, QSize shotSize)
     return guide;
 }
 
-GuideEditorView* openEditor(Guide* guide, ModelContext* context, ScreenshotCache* thumbnails)
+GuideEditorView* openEditor(Guide* guide, ModelContext* context, ScreenshotCache* thumbnails, QWidget* host = nullptr)
 {
     GuideEditorView::Dependencies deps;
     deps.thumbnails = thumbnails;
     deps.storage = &screenshotFolder();
-    auto* view = new GuideEditorView(guide, context, {}, std::move(deps));
-    view->resize(1280, 820);
+    auto* view = new GuideEditorView(guide, context, {}, std::move(deps), host);
+    if (host)
+        view->setGeometry(host->rect());
+    else
+        view->resize(1280, 820);
     view->show();
     return view;
 }
 
-// Opens the editor and returns once the visible rows are painted with their thumbnails.
-void openToPaintedList(Guide* guide, ModelContext* context, ScreenshotCache* thumbnails)
+// Opens the editor in a window already on screen, as the library opens it in its
+// own, and returns once all of it is painted (the canvas with the first step's
+// screenshot when it is kept) and the visible rows with their thumbnails.
+void openToPaintedList(QWidget* host, Guide* guide, ModelContext* context, ScreenshotCache* thumbnails)
 {
-    std::unique_ptr<GuideEditorView> view(openEditor(guide, context, thumbnails));
-    QApplication::processEvents();
+    std::unique_ptr<GuideEditorView> view(openEditor(guide, context, thumbnails, host));
+    view->repaint();
     StepListView* list = view->sidebar()->list();
     const QList<Step*> ordered = guide->orderedSteps();
     const auto visibleReady = [&] {
@@ -103,6 +111,50 @@ void openToPaintedList(Guide* guide, ModelContext* context, ScreenshotCache* thu
     while (!visibleReady())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     list->viewport()->repaint();
+}
+
+// A row dragged over the list: the pointer goes down the visible rows a few pixels
+// at a time, at the top, the middle and the end of the list, and each move is
+// painted before the next. Moves inside the auto-scroll strips are left out (the
+// list scrolls there).
+void dragMoves(QWidget* host, Guide* guide, ModelContext* context, ScreenshotCache* thumbnails)
+{
+    std::unique_ptr<GuideEditorView> view(openEditor(guide, context, thumbnails, host));
+    view->repaint();
+    StepListView* list = view->sidebar()->list();
+    QScrollBar* bar = list->verticalScrollBar();
+    EditorController* controller = view->controller();
+    controller->list().beginDrag(guide->orderedSteps()[3]->id());
+    std::vector<double> moves, gapChanges;
+    const int x = list->viewport()->width() / 2;
+    for (const int offset : { 0, bar->maximum() / 2, bar->maximum() }) {
+        // The rows come into view with their thumbnails before the pointer moves.
+        bar->setValue(offset);
+        list->viewport()->repaint();
+        thumbnails->waitForIdle();
+        QApplication::processEvents();
+        list->viewport()->repaint();
+        for (int y = step_list::edgeZoneHeight + 1; y < list->viewport()->height() - step_list::edgeZoneHeight;
+             y += 3) {
+            const std::optional<int> before = controller->state().drag.dropGap;
+            QElapsedTimer t;
+            t.start();
+            list->dragMovedTo(QPoint(x, y));
+            QApplication::processEvents(); // the paint
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            moves.push_back(ms);
+            if (controller->state().drag.dropGap != before)
+                gapChanges.push_back(ms);
+        }
+    }
+    controller->list().endDrag();
+    std::sort(moves.begin(), moves.end());
+    std::printf("%-55s median %9.3f ms  max %9.3f ms  (%zu moves)\n", "drag move over 200 steps, with the paint",
+        bench::median(moves), moves.back(), moves.size());
+    std::printf("%-55s median %9.3f ms  (%zu moves)\n", "  the moves onto another gap", bench::median(gapChanges),
+        gapChanges.size());
+    bench::row(
+        "editor: drag move over a 200-step list with the paint, worst", moves.back(), "ms", std::nullopt, "< 8 ms");
 }
 
 void screenshots(const QString& dir, ModelContext* context, ScreenshotCache* thumbnails)
@@ -166,13 +218,23 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // The main window the editor opens in, on screen before it opens.
+    QWidget host;
+    host.resize(1280, 820);
+    host.show();
+    while (!host.windowHandle() || !host.windowHandle()->isExposed())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+
     Guide* guide = seed(context, 200, QSize(1920, 1080));
-    bench::measure(
-        "open 200 x 1080p steps to a painted list, cold", 7, [&] { openToPaintedList(guide, context, &thumbnails); },
-        150, [&] { thumbnails.clear(); });
-    bench::measure(
-        "open 200 x 1080p steps to a painted list, cached", 7, [&] { openToPaintedList(guide, context, &thumbnails); },
-        30);
+    const double coldMs = bench::measure(
+        "open 200 x 1080p steps to a painted list, cold", 7,
+        [&] { openToPaintedList(&host, guide, context, &thumbnails); }, 150, [&] { thumbnails.clear(); });
+    bench::row("editor: open 200 x 1080p steps to a painted list, cold", coldMs, "ms", std::nullopt, "< 150 ms");
+    const double cachedMs = bench::measure(
+        "open 200 x 1080p steps to a painted list, cached", 7,
+        [&] { openToPaintedList(&host, guide, context, &thumbnails); }, 30);
+    bench::row("editor: open 200 x 1080p steps to a painted list, cached", cachedMs, "ms", std::nullopt, "< 30 ms");
+    dragMoves(&host, guide, context, &thumbnails);
 
     {
         // Rows scrolled into view fill in later; the scroll itself only paints.
@@ -181,18 +243,21 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         StepListView* list = view->sidebar()->list();
         int page = 0;
-        bench::measure(
+        const double scrollMs = bench::measure(
             "scroll the list a page onto rows not yet loaded", 9,
             [&] {
                 list->verticalScrollBar()->setValue(++page * list->viewport()->height());
                 list->viewport()->repaint();
             },
             16);
+        bench::row(
+            "editor: scroll the step list a page onto rows not yet loaded", scrollMs, "ms", std::nullopt, "< 16 ms");
     }
 
     EditorController controller(guide, context);
-    bench::measure(
+    const double reorderMs = bench::measure(
         "reorder 200 steps (last to the top), saved", 21,
         [&] { controller.list().moveStep(guide->orderedSteps().last()->id(), 0); }, 5);
+    bench::row("editor: reorder 200 steps (last to the top), saved", reorderMs, "ms", std::nullopt, "< 5 ms");
     return 0;
 }

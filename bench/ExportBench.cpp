@@ -1,6 +1,7 @@
 // HTML folder of 100 steps, and PDFs of 20 and 100 steps, all with distinct 1920x1080
 // screenshots; each PDF side by side with headless Chromium printing the very page
-// the export prints, and once with Chromium printing the embedded page. With --docs
+// the export prints, and once with Chromium printing the embedded page; then the
+// time a missing screenshot adds to a PDF. With --docs
 // DIR it writes a rendered PDF page of a three-step guide with every kind of mark to
 // DIR/export-pdf-page.png and exits.
 #include "Bench.h"
@@ -438,5 +439,24 @@ int main(int argc, char** argv)
         bench::row("PDF, 20 steps, cold, per step, vs chromium printing the embedded page", c.ours.per(20),
             ok ? std::optional(c.peer.per(20)) : std::nullopt, "<= 1 x");
     }
+
+    // A screenshot that cannot load settles at once: a guide with one missing prints
+    // about as soon as the same guide with all of them (warm, in this process, the
+    // two alternated after an untimed export that starts the browser engine).
+    Guide* whole = makeGuide(context, QStringLiteral("Three steps"), 3, false);
+    Guide* lost = makeGuide(context, QStringLiteral("Three steps, one screenshot lost"), 3, false);
+    lost->orderedSteps()[1]->setScreenshotFilename(QStringLiteral("lost-screenshot.png"));
+    (void)context->save();
+    const QString warmPdf = out.filePath(QStringLiteral("warm.pdf"));
+    bool warmOk = exportPdf(service, *whole, warmPdf) >= 0;
+    const bench::Comparison missing = bench::compare(
+        "PDF, 3 steps, one screenshot missing, warm", "PDF, 3 steps, every screenshot there, warm", 5,
+        [&] { warmOk = exportPdf(service, *lost, warmPdf) >= 0 && warmOk; },
+        [&] { warmOk = exportPdf(service, *whole, warmPdf) >= 0 && warmOk; });
+    const char* missingName = "PDF, 3 steps, time a missing screenshot adds";
+    if (warmOk)
+        bench::row(missingName, missing.ours.wallMs - missing.peer.wallMs, "ms", std::nullopt, "< 1000 ms");
+    else
+        bench::failedRow(missingName);
     return 0;
 }

@@ -4,16 +4,14 @@
 # Fails (status 125, before running the command) when Xvfb or openbox does not
 # come up, with the end of its log.
 set -euo pipefail
-display_num=${ZOVA_TEST_DISPLAY:-$((90 + RANDOM % 100))}
-while [ -e "/tmp/.X11-unix/X$display_num" ] || [ -e "/tmp/.X$display_num-lock" ]; do
-  display_num=$((display_num + 1))
-done
-xvfb_log=/tmp/zova-xvfb-$display_num.log
-wm_log=/tmp/zova-openbox-$display_num.log
+xvfb_log=$(mktemp /tmp/zova-xvfb-XXXXXX.log)
+wm_log=${xvfb_log/zova-xvfb/zova-openbox}
+display_file=$(mktemp)
 wm_pid=
 cleanup() {
   kill $wm_pid "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
+  rm -f "$display_file" "$xvfb_log" "$wm_log"
 }
 # Waits up to 10 s for the check to pass while the process lives.
 come_up() {
@@ -27,17 +25,28 @@ come_up() {
   return 1
 }
 give_up() {
-  echo "xsession.sh: $1 did not come up on :$display_num; the end of $2:" >&2
+  echo "xsession.sh: $1 did not come up${display_num:+ on :$display_num}; the end of its log:" >&2
   tail -n 20 "$2" >&2 || true
   cleanup
   exit 125
 }
 
-Xvfb ":$display_num" -screen 0 1920x1080x24 -nolisten tcp +extension Composite +extension RANDR >"$xvfb_log" 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts
+# connections, so sessions started at the same moment never share a display.
+# ZOVA_TEST_DISPLAY asks for one display number instead.
+display_arg=(-displayfd 3)
+[ -n "${ZOVA_TEST_DISPLAY:-}" ] && display_arg=(":$ZOVA_TEST_DISPLAY")
+Xvfb "${display_arg[@]}" -screen 0 1920x1080x24 -nolisten tcp +extension Composite +extension RANDR \
+  3>"$display_file" >"$xvfb_log" 2>&1 &
 xvfb_pid=$!
 trap cleanup EXIT
+display_num=${ZOVA_TEST_DISPLAY:-}
+display_ready() {
+  [ -n "$display_num" ] || display_num=$(sed -n 1p "$display_file")
+  [ -n "$display_num" ] && DISPLAY=":$display_num" xdpyinfo >/dev/null 2>&1
+}
+come_up "$xvfb_pid" display_ready || give_up Xvfb "$xvfb_log"
 export DISPLAY=":$display_num"
-come_up "$xvfb_pid" xdpyinfo >/dev/null 2>&1 || give_up Xvfb "$xvfb_log"
 
 openbox --sm-disable >"$wm_log" 2>&1 &
 wm_pid=$!

@@ -79,7 +79,8 @@ GuideEditorView::GuideEditorView(
     m_sidebar = new StepsSidebar(m_controller, m_dependencies.thumbnails, wallpaper);
     columns->addWidget(m_sidebar);
     columns->addWidget(new ColumnDivider(wallpaper));
-    m_canvas = new CanvasColumn(m_controller, m_dependencies.permissions, wallpaper);
+    m_canvas = new CanvasColumn(
+        m_controller, m_dependencies.thumbnails, m_dependencies.permissions, m_dependencies.delay, wallpaper);
     if (m_dependencies.makeCropOverlay)
         m_canvas->setCropOverlayFactory(m_dependencies.makeCropOverlay);
     columns->addWidget(m_canvas, 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Delay.h"
 #include "editor/EditorController.h"
 #include "editor/canvas/CanvasColumn.h"
 #include "editor/rewrite/DescriptionRewriter.h"
@@ -36,7 +37,8 @@ public:
         = std::function<ExportPanel*(Guide* guide, std::function<void()> onDismiss, QWidget* host)>;
 
     struct Dependencies {
-        // The application's screenshots, shared by every editor; required.
+        // The application's screenshots, shared by every editor: the list's
+        // thumbnails and the canvas's screenshot, all decoded off the GUI thread; required.
         ScreenshotCache* thumbnails = nullptr;
         // The application's; required for the real panel (it reads the narrator voice).
         const Settings* settings = nullptr;
@@ -51,6 +53,8 @@ public:
         CanvasColumn::CropOverlayFactory makeCropOverlay;
         // The language model that rewrites descriptions; empty for the local chat server.
         std::function<std::unique_ptr<DescriptionRewriter>()> makeRewriter;
+        // The timed waits of the editor's widgets (the empty state's poll); empty for timers.
+        Delay delay;
     };
 
     GuideEditorView(Guide* guide, ModelContext* context, EditorController::Hooks hooks, Dependencies dependencies,

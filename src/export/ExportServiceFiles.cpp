@@ -229,9 +229,8 @@ Expected<QString, QString> ExportService::writePrintedPage(
     const Page& page, const Options& options, const QString& folder)
 {
     const auto write = [&folder](const QString& name, const QByteArray& bytes) -> Expected<void, QString> {
-        QFile file(folder + QLatin1Char('/') + name);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-            return unexpected(QStringLiteral("Could not write “%1” for the PDF: %2").arg(name, file.errorString()));
+        if (auto written = TemporaryFiles::writeNewFile(folder + QLatin1Char('/') + name, bytes, false); !written)
+            return unexpected(QStringLiteral("Could not write “%1” for the PDF: %2").arg(name, written.error()));
         return {};
     };
     // Each screenshot and its marks on a core of its own; the page waits for all.

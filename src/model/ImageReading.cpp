@@ -51,7 +51,10 @@ Expected<QImage, ImageReadError> readImage(QImageReader& reader)
     return image;
 }
 
-Expected<QImage, ImageReadError> readImageFile(const QString& path, bool autoTransform)
+namespace {
+
+// Opens `file` on the regular file at `path`, and on nothing else.
+Expected<void, ImageReadError> openRegularFile(const QString& path, QFile& file)
 {
     // Opening a named pipe for reading without O_NONBLOCK waits for a writer.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -62,15 +65,41 @@ Expected<QImage, ImageReadError> readImageFile(const QString& path, bool autoTra
         ::close(fd);
         return unexpected(ImageReadError::NotAFile);
     }
-    QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return unexpected(ImageReadError::Unreadable);
     }
-    // The suffix is a first guess at the format, as for a reader given the file name.
-    QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
+    return {};
+}
+
+// The suffix is a first guess at the format, as for a reader given the file name.
+QByteArray formatGuess(const QString& path) { return QFileInfo(path).suffix().toLatin1(); }
+
+} // namespace
+
+Expected<QImage, ImageReadError> readImageFile(
+    const QString& path, bool autoTransform, const std::function<void(QImageReader&)>& prepare)
+{
+    QFile file;
+    if (auto opened = openRegularFile(path, file); !opened)
+        return unexpected(opened.error());
+    QImageReader reader(&file, formatGuess(path));
     reader.setAutoTransform(autoTransform);
+    if (prepare)
+        prepare(reader);
     return readImage(reader);
+}
+
+std::optional<QSize> declaredImageSize(const QString& path)
+{
+    QFile file;
+    if (!openRegularFile(path, file))
+        return std::nullopt;
+    QImageReader reader(&file, formatGuess(path));
+    const QSize size = reader.size();
+    if (size.isEmpty())
+        return std::nullopt;
+    return size;
 }
 
 } // namespace zova

@@ -3,7 +3,11 @@
 #include "base/Expected.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 class QImageReader;
 
@@ -32,7 +36,15 @@ Expected<QImage, ImageReadError> readImage(QImageReader& reader);
 
 // The image in the file at `path`, turned upright by its orientation tag when
 // `autoTransform` is set. Only a regular file (or a link to one) is read; anything
-// else is refused without blocking, however long a writer keeps it waiting. Any thread.
-Expected<QImage, ImageReadError> readImageFile(const QString& path, bool autoTransform);
+// else is refused without blocking, however long a writer keeps it waiting.
+// `prepare`, when given, is called with the reader just before it decodes (to ask
+// for a scaled size from the declared one, say). Any thread.
+Expected<QImage, ImageReadError> readImageFile(
+    const QString& path, bool autoTransform, const std::function<void(QImageReader&)>& prepare = {});
+
+// The size the file at `path` declares for its image, read from its header alone
+// (nothing is decoded); none for anything but a regular file that reads as an
+// image. Any thread.
+std::optional<QSize> declaredImageSize(const QString& path);
 
 } // namespace zova

@@ -1,5 +1,6 @@
 #include "model/ScreenshotCache.h"
 
+#include "model/ImageReading.h"
 #include "model/StorageService.h"
 
 #include <QCoreApplication>
@@ -148,19 +149,21 @@ void ScreenshotCache::clear()
 
 QImage ScreenshotCache::decode(const QString& path, QSize box)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    if (box.isValid()) {
+    // Read as every screenshot is: a named pipe or a device is never opened for
+    // reading, and an image beyond the size limit is refused.
+    auto read = readImageFile(path, false, [box](QImageReader& reader) {
+        if (!box.isValid())
+            return;
         const QSize full = reader.size();
         if (full.isEmpty())
-            return {};
+            return;
         const double scale
             = std::min(1.0, std::max(double(box.width()) / full.width(), double(box.height()) / full.height()));
         if (scale < 1)
             reader.setScaledSize(
                 QSize(std::max(1, qRound(full.width() * scale)), std::max(1, qRound(full.height() * scale))));
-    }
-    return reader.read();
+    });
+    return read ? std::move(read).value() : QImage();
 }
 
 } // namespace zova

@@ -2,6 +2,7 @@
 
 #include "model/ImageReading.h"
 #include "model/Record.h"
+#include "model/TemporaryFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QImageWriter>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUuid>
 
 Q_LOGGING_CATEGORY(lcStorage, "zova.storage")
@@ -109,18 +109,11 @@ Expected<QString, StorageError> StorageService::saveScreenshot(const QImage& ima
     if (!png)
         return unexpected(StorageError {});
     const QString name = uuidText(QUuid::createUuid()) + QStringLiteral(".png");
-    QSaveFile file(m_directory + QLatin1Char('/') + name);
-    const auto writeFailed = [&file] {
-        const StorageError error { StorageError::Kind::WriteFailed, file.errorString() };
-        file.cancelWriting();
-        return unexpected(error);
-    };
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnly))
-        return writeFailed();
-    if (file.write(*png) != png->size())
-        return writeFailed();
-    if (!file.commit())
-        return unexpected(StorageError { StorageError::Kind::WriteFailed, file.errorString() });
+    // Not QSaveFile: on a full disk it can commit an empty file, and says "Unknown error".
+    if (auto written
+        = TemporaryFiles::replaceFile(m_directory + QLatin1Char('/') + name, *png, TemporaryFiles::Access::OwnerOnly);
+        !written)
+        return unexpected(StorageError { StorageError::Kind::WriteFailed, written.error() });
     return name;
 }
 

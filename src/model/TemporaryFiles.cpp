@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zova {
@@ -105,26 +106,34 @@ void TemporaryFiles::removeOwn()
         QDir(folder).removeRecursively();
 }
 
-Expected<QString, QString> TemporaryFiles::stage(const QByteArray& bytes, bool sync)
+Expected<void, QString> TemporaryFiles::writeNewFile(
+    const QString& path, const QByteArray& bytes, bool sync, Access access)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+        access == Access::OwnerOnly ? 0600 : 0644);
+    if (fd < 0)
+        return unexpected(systemError());
+    auto written = writeAll(fd, bytes, sync);
+    if (::close(fd) != 0 && written)
+        written = unexpected(systemError());
+    if (!written)
+        QFile::remove(path);
+    return written;
+}
+
+Expected<QString, QString> TemporaryFiles::stage(const QByteArray& bytes, bool sync, Access access)
 {
     const QString temporary = newPath(QStringLiteral(".part"));
     if (temporary.isEmpty())
         return unexpected(QStringLiteral("no private folder for temporary files"));
-    const int fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return unexpected(systemError());
-    auto written = writeAll(fd, bytes, sync);
-    ::close(fd);
-    if (!written) {
-        QFile::remove(temporary);
+    if (auto written = writeNewFile(temporary, bytes, sync, access); !written)
         return unexpected(written.error());
-    }
     return temporary;
 }
 
-Expected<void, QString> TemporaryFiles::replaceFile(const QString& path, const QByteArray& bytes)
+Expected<void, QString> TemporaryFiles::replaceFile(const QString& path, const QByteArray& bytes, Access access)
 {
-    const auto temporary = stage(bytes, true);
+    const auto temporary = stage(bytes, true, access);
     if (!temporary)
         return unexpected(temporary.error());
     return moveIntoPlace(*temporary, path);
@@ -167,7 +176,9 @@ Expected<void, QString> TemporaryFiles::writeCopy(const QString& source, const Q
     const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return unexpected(systemError());
-    const int out = ::open(QFile::encodeName(destination).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    struct stat info { };
+    const mode_t mode = ::fstat(in, &info) == 0 ? (info.st_mode & 0777) : 0644;
+    const int out = ::open(QFile::encodeName(destination).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (out < 0) {
         const QString reason = systemError();
         ::close(in);

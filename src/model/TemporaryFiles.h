@@ -25,11 +25,20 @@ public:
     // nothing staged or half-written there is wanted any more.
     static void removeOwn();
 
+    // Who may read a file written here: everyone (0644) or its owner alone (0600).
+    enum class Access { Everyone, OwnerOnly };
+
+    // Writes bytes into a new file at path, which must not exist yet, synced to the
+    // disk when asked; a write that fails (a full disk, however little fitted) leaves
+    // no file.
+    static Expected<void, QString> writeNewFile(
+        const QString& path, const QByteArray& bytes, bool sync, Access access = Access::Everyone);
     // Writes bytes to a fresh private temporary file, synced to the disk when asked,
     // and gives its path; a failed write leaves no file.
-    static Expected<QString, QString> stage(const QByteArray& bytes, bool sync);
-    // Writes bytes to a private temporary file and renames it to path.
-    static Expected<void, QString> replaceFile(const QString& path, const QByteArray& bytes);
+    static Expected<QString, QString> stage(const QByteArray& bytes, bool sync, Access access = Access::Everyone);
+    // Writes bytes to a private temporary file, synced, and renames it to path.
+    static Expected<void, QString> replaceFile(
+        const QString& path, const QByteArray& bytes, Access access = Access::Everyone);
     // Copies the file at source to path the same way.
     static Expected<void, QString> copyFile(const QString& source, const QString& path);
     // Renames the finished temporary file to path; across file systems it is first
@@ -37,7 +46,8 @@ public:
     // whether or not the move succeeded.
     static Expected<void, QString> moveIntoPlace(const QString& temporary, const QString& path);
     // Copies the file at source into a new file at destination (which must not
-    // exist yet), synced to its disk; a copy that fails (a full disk) leaves no file.
+    // exist yet) with the source's permissions, synced to its disk; a copy that
+    // fails (a full disk) leaves no file.
     static Expected<void, QString> writeCopy(const QString& source, const QString& destination);
 
 private:

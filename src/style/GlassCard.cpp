@@ -1,5 +1,6 @@
 #include "style/GlassCard.h"
 
+#include "style/CachedPaint.h"
 #include "style/Shapes.h"
 
 #include <QPainter>
@@ -41,14 +42,19 @@ QColor GlassCard::tintFill(const Tone& tone)
 
 void GlassCard::paint(QPainter& painter, const QRectF& rect, const Tone& tone, qreal cornerRadius)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = Shapes::roundedRect(rect, cornerRadius);
-    painter.fillPath(shape, tintFill(tone));
-    // The glass: a translucent layer of the window colour and a light hairline.
-    painter.fillPath(shape, Shapes::withAlpha(Shapes::windowBackground(), 0.45));
-    Shapes::strokeInside(painter, rect, cornerRadius, Shapes::withAlpha(Qt::white, 0.22), 0.5);
-    painter.restore();
+    const QColor tint = tintFill(tone);
+    // A card is large: blending its picture costs far less than its antialiased fills.
+    const QString key = QStringLiteral("glassCard/%1/%2").arg(cornerRadius).arg(tint.name(QColor::HexArgb));
+    CachedPaint::paint(painter, rect, key, [&](QPainter& p) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath shape = Shapes::roundedRect(rect, cornerRadius);
+        p.fillPath(shape, tint);
+        // The glass: a translucent layer of the window colour and a light hairline.
+        p.fillPath(shape, Shapes::withAlpha(Shapes::windowBackground(), 0.45));
+        Shapes::strokeInside(p, rect, cornerRadius, Shapes::withAlpha(Qt::white, 0.22), 0.5);
+        p.restore();
+    });
 }
 
 void GlassCard::paintEvent(QPaintEvent*)

@@ -1,10 +1,14 @@
 #include "style/PillStyle.h"
 
+#include "style/CachedPaint.h"
 #include "style/Shapes.h"
 #include "style/Typography.h"
 #include "style/ZOVAColor.h"
 
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace zova {
 
@@ -94,24 +98,32 @@ QFont PillStyle::font(Size size) { return Typography::semibold(metrics(size).fon
 void PillStyle::paintBackground(QPainter& painter, const QRectF& rect) const
 {
     const Layers l = layersFor(variant, rect);
-    const QPainterPath shape = Shapes::capsule(rect);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (l.shadow.isValid())
-        Shapes::paintShadow(painter, shape, l.shadow, l.shadowRadius, l.shadowOffset);
-    painter.setClipPath(shape);
-    if (l.fill.style() != Qt::NoBrush)
-        painter.fillPath(shape, l.fill);
-    if (l.glassTint.isValid()) {
-        painter.fillPath(
-            shape, Shapes::withAlpha(Shapes::windowBackground(), variant.kind == Variant::Kind::Glass ? 0.4 : 0.0));
-        painter.fillPath(shape, l.glassTint);
-    }
-    if (l.hairline >= 0)
-        pillHairline(painter, rect, l.hairline);
-    if (l.labelBorder.isValid())
-        Shapes::strokeInside(painter, rect, qMin(rect.width(), rect.height()) / 2, l.labelBorder, 0.5);
-    painter.restore();
+    // Kept as a picture with the shadow's spread: a toolbar paints several pills,
+    // and their shadows' strokes cost far more than blending the pictures.
+    const qreal spread = l.shadow.isValid()
+        ? l.shadowRadius + std::max(std::abs(l.shadowOffset.x()), std::abs(l.shadowOffset.y())) + 1
+        : 1;
+    const QString key = QStringLiteral("pill/%1/%2").arg(int(variant.kind)).arg(int(variant.dark));
+    CachedPaint::paint(painter, rect.adjusted(-spread, -spread, spread, spread), key, [&](QPainter& p) {
+        const QPainterPath shape = Shapes::capsule(rect);
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        if (l.shadow.isValid())
+            Shapes::paintShadow(p, shape, l.shadow, l.shadowRadius, l.shadowOffset);
+        p.setClipPath(shape);
+        if (l.fill.style() != Qt::NoBrush)
+            p.fillPath(shape, l.fill);
+        if (l.glassTint.isValid()) {
+            p.fillPath(
+                shape, Shapes::withAlpha(Shapes::windowBackground(), variant.kind == Variant::Kind::Glass ? 0.4 : 0.0));
+            p.fillPath(shape, l.glassTint);
+        }
+        if (l.hairline >= 0)
+            pillHairline(p, rect, l.hairline);
+        if (l.labelBorder.isValid())
+            Shapes::strokeInside(p, rect, qMin(rect.width(), rect.height()) / 2, l.labelBorder, 0.5);
+        p.restore();
+    });
 }
 
 void pillHairline(QPainter& painter, const QRectF& rect, qreal opacity)

@@ -1,6 +1,7 @@
 #include "style/StepBadge.h"
 
 #include "base/NotifyingProperty.h"
+#include "style/CachedPaint.h"
 #include "style/Shapes.h"
 #include "style/Typography.h"
 #include "style/ZOVAColor.h"
@@ -45,24 +46,30 @@ QSize StepBadge::sizeHint() const
 
 void StepBadge::paint(QPainter& painter, QPointF origin, int number, AccentHue, qreal size)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.translate(origin);
-    const QRectF box(0, 0, size, size);
-    QPainterPath circle;
-    circle.addEllipse(box);
-    Shapes::paintShadow(painter, circle, Shapes::withAlpha(Qt::black, 0.14), 2, { 0, 1 });
-    painter.fillPath(circle, ZOVAColor::accent());
-    QPainterPath rim;
-    rim.addEllipse(box.adjusted(0.25, 0.25, -0.25, -0.25));
-    painter.setPen(QPen(Shapes::withAlpha(Qt::white, 0.18), 0.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(rim);
-    painter.setFont(font(size));
-    painter.setPen(Qt::white);
-    painter.drawText(box, Qt::AlignCenter, text(number));
-    painter.restore();
+    // Kept as an image: lists paint many badges, and the shadow's strokes cost far
+    // more than blending the picture of them.
+    const QRectF box(origin, QSizeF(size, size));
+    const QString key = QStringLiteral("stepBadge/%1/%2").arg(number).arg(size);
+    CachedPaint::paint(painter, box.adjusted(-margin, -margin, margin, margin), key, [&](QPainter& p) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.translate(origin);
+        const QRectF circleBox(0, 0, size, size);
+        QPainterPath circle;
+        circle.addEllipse(circleBox);
+        Shapes::paintShadow(p, circle, Shapes::withAlpha(Qt::black, 0.14), 2, { 0, 1 });
+        p.fillPath(circle, ZOVAColor::accent());
+        QPainterPath rim;
+        rim.addEllipse(circleBox.adjusted(0.25, 0.25, -0.25, -0.25));
+        p.setPen(QPen(Shapes::withAlpha(Qt::white, 0.18), 0.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(rim);
+        p.setFont(font(size));
+        p.setPen(Qt::white);
+        p.drawText(circleBox, Qt::AlignCenter, text(number));
+        p.restore();
+    });
 }
 
 void StepBadge::paintEvent(QPaintEvent*)

@@ -27,6 +27,7 @@ void TextLine::setText(const QString& text)
 {
     if (!assignIfChanged(m_text, text))
         return;
+    m_wrappedHeights.clear();
     updateGeometry();
     update();
 }
@@ -39,14 +40,17 @@ void TextLine::setColor(ColorSource color)
 
 void TextLine::setAlignment(Qt::Alignment alignment)
 {
-    if (assignIfChanged(m_alignment, alignment))
-        update();
+    if (!assignIfChanged(m_alignment, alignment))
+        return;
+    m_wrappedHeights.clear();
+    update();
 }
 
 void TextLine::setWrapping(Qt::Alignment alignment)
 {
     m_wrap = true;
     m_alignment = alignment;
+    m_wrappedHeights.clear();
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -80,9 +84,14 @@ int TextLine::heightForWidth(int width) const
     const QFontMetricsF metrics(m_font);
     if (!m_wrap)
         return int(std::ceil(metrics.height())) + margins.top() + margins.bottom();
-    const qreal inner = std::max(0, width - margins.left() - margins.right());
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, inner, 10000), int(m_alignment) | Qt::TextWordWrap, m_text);
-    return int(std::ceil(bounds.height())) + margins.top() + margins.bottom();
+    const int inner = std::max(0, width - margins.left() - margins.right());
+    auto known = m_wrappedHeights.constFind(inner);
+    if (known == m_wrappedHeights.cend()) {
+        const QRectF bounds
+            = metrics.boundingRect(QRectF(0, 0, inner, 10000), int(m_alignment) | Qt::TextWordWrap, m_text);
+        known = m_wrappedHeights.insert(inner, int(std::ceil(bounds.height())));
+    }
+    return *known + margins.top() + margins.bottom();
 }
 
 void TextLine::paintEvent(QPaintEvent*)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -42,6 +43,9 @@ private:
     ColorSource m_color;
     bool m_wrap = false;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // Wrapped text's height by the width it is laid out in: layouts ask for the
+    // same widths again and again, and each answer lays the text out.
+    mutable QHash<int, int> m_wrappedHeights;
 };
 
 } // namespace zova

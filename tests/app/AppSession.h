@@ -313,8 +313,8 @@ protected:
         ASSERT_TRUE(context->save().hasValue());
     }
 
-    // What the screen shows in `area` (the whole screen when empty), as the X server has it.
-    QImage screen(QRect area = {}) const
+    // What the screen shows in `area` of the root window; the whole screen for an empty area.
+    QImage screenPixels(QRect area = {}) const
     {
         const Window root = DefaultRootWindow(d());
         XWindowAttributes attrs {};
@@ -327,9 +327,9 @@ protected:
             d(), root, area.x(), area.y(), unsigned(area.width()), unsigned(area.height()), AllPlanes, ZPixmap);
         if (!image)
             return {};
-        const QImage picture = QImage(reinterpret_cast<const uchar*>(image->data), area.width(), area.height(),
+        QImage picture = QImage(reinterpret_cast<const uchar*>(image->data), area.width(), area.height(),
             image->bytes_per_line, QImage::Format_RGB32)
-                                   .copy();
+                             .copy();
         XDestroyImage(image);
         return picture;
     }
@@ -340,7 +340,7 @@ protected:
         const QString folder = qEnvironmentVariable("ZOVA_DOCS_SHOTS");
         if (folder.isEmpty())
             return;
-        const QImage picture = screen();
+        const QImage picture = screenPixels();
         if (!picture.isNull())
             picture.scaledToWidth(picture.width() / 2, Qt::SmoothTransformation).save(folder + '/' + fileName);
     }

@@ -66,14 +66,23 @@ protected:
         chooseInDialog(fileName);
     }
     // The library shows the newest guide first: the canvas guide, then the empty one.
-    void openGuide(const QString& title) const
+    QRect guideCard(const QString& title) const
     {
-        ASSERT_TRUE(test::waitUntil([&] { return widgets("guideCard").size() == 2; })) << "not two cards";
+        if (!test::waitUntil([&] { return widgets("guideCard").size() == 2; })) {
+            ADD_FAILURE() << "not two cards";
+            return {};
+        }
         QList<DumpEntry> cards = widgets("guideCard");
         std::sort(cards.begin(), cards.end(), [](const DumpEntry& a, const DumpEntry& b) {
             return std::pair(a.rect.y(), a.rect.x()) < std::pair(b.rect.y(), b.rect.x());
         });
-        click(cards[title == "Canvas Guide" ? 0 : 1].rect.center());
+        return cards[title == "Canvas Guide" ? 0 : 1].rect;
+    }
+    void openGuide(const QString& title) const
+    {
+        const QRect card = guideCard(title);
+        ASSERT_FALSE(card.isEmpty());
+        click(card.center());
         ASSERT_TRUE(waitForWidget("guideEditor")) << "the guide did not open in the editor";
     }
     static QSize imageSize(const QString& path) { return QImageReader(path).size(); }
@@ -180,13 +189,13 @@ TEST_F(CanvasSession, DragDescribeAddAndReplaceSurviveARestart)
     // turn dark on the now light card at once.
     const auto description = widget("descriptionField");
     ASSERT_TRUE(description);
-    EXPECT_GT(letterPixels(screen(description->rect), false), 30) << "no light letters in dark mode";
+    EXPECT_GT(letterPixels(screenPixels(description->rect), false), 30) << "no light letters in dark mode";
     key(XK_2, { XK_Control_L, XK_Alt_L });
     const int area = description->rect.width() * description->rect.height();
-    ASSERT_TRUE(test::waitUntil([&] { return letterPixels(screen(description->rect), false) > area / 2; }, 5000))
+    ASSERT_TRUE(test::waitUntil([&] { return letterPixels(screenPixels(description->rect), false) > area / 2; }, 5000))
         << "the card did not turn light";
     QTest::qWait(200);
-    EXPECT_GT(letterPixels(screen(description->rect), true), 30)
+    EXPECT_GT(letterPixels(screenPixels(description->rect), true), 30)
         << "the description is not drawn dark after the switch to light";
     QTest::qWait(300);
     snapshot("editor-dark-to-light.png");
@@ -226,12 +235,15 @@ TEST_F(CanvasSession, DragDescribeAddAndReplaceSurviveARestart)
     EXPECT_EQ(QDir(screenshotsDir()).entryList(QDir::Files).size(), 4) << "files left behind";
 }
 
-// A named pipe chosen as the new screenshot used to be read on the GUI thread,
-// which waited for a writer that never came: no repaint, no autosave.
-TEST_F(CanvasSession, ANamedPipeChosenAsScreenshotLeavesTheWindowWorking)
+// A named pipe chosen as an image used to be read on the GUI thread, which waited
+// for a writer that never came: no repaint, no autosave. Chosen to replace a
+// screenshot, or through a link to add a step, it is refused without a word while
+// the window goes on drawing.
+TEST_F(CanvasSession, ANamedPipeChosenAsAnImageLeavesTheWindowWorking)
 {
     ASSERT_TRUE(m_images.isValid());
     ASSERT_EQ(::mkfifo(QFile::encodeName(m_images.filePath("pipe.png")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(m_images.filePath("pipe.png"), m_images.filePath("link.png")));
     storeGuides(2, QSize(800, 500));
     ASSERT_FALSE(HasFatalFailure());
     launchApp(m_images.path());
@@ -240,16 +252,42 @@ TEST_F(CanvasSession, ANamedPipeChosenAsScreenshotLeavesTheWindowWorking)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(waitForRows({ "Open A", "Open B" })) << rowLabels().join(", ").toStdString();
 
+    // The window still draws (the widget dump is written by the GUI thread too):
+    // the add-step menu appears on screen and goes again.
+    const auto stillDraws = [this](const char* after) {
+        key(XK_n, { XK_Control_L, XK_Shift_L });
+        ASSERT_TRUE(waitForWidget("addStepMenu", {}, {}, 10000)) << "the window no longer answers after " << after;
+        const QRect menu = widget("addStepMenu")->rect;
+        QImage shown;
+        ASSERT_TRUE(test::waitUntil(
+            [&] {
+                shown = screenPixels(menu);
+                return shown.pixelColor(shown.rect().center()) != QColor(Qt::black);
+            },
+            10000))
+            << "the menu was never drawn after " << after;
+        key(XK_Escape);
+        ASSERT_TRUE(test::waitUntil([&] { return !widget("addStepMenu"); }, 10000)) << "the menu stayed";
+        EXPECT_TRUE(test::waitUntil([&] { return screenPixels(menu) != shown; }, 10000))
+            << "the place of the menu was not drawn again after " << after;
+        EXPECT_FALSE(widget({}, "QMessageBox")) << "a pipe is refused without a word, as a file that is no image";
+    };
+
     replaceFromRowMenu("Open A", "pipe.png");
     ASSERT_FALSE(HasFatalFailure());
+    stillDraws("replacing with a pipe");
+    ASSERT_FALSE(HasFatalFailure());
 
-    // The window still answers (the widget dump itself is written by the GUI
-    // thread): the add-step menu opens and closes again.
     key(XK_n, { XK_Control_L, XK_Shift_L });
-    EXPECT_TRUE(waitForWidget("addStepMenu", {}, {}, 10000)) << "the window no longer answers";
-    key(XK_Escape);
-    EXPECT_TRUE(test::waitUntil([&] { return !widget("addStepMenu"); }, 10000)) << "the menu stayed";
-    EXPECT_FALSE(widget({}, "QMessageBox")) << "a pipe is refused without a word, as a file that is no image";
+    ASSERT_TRUE(waitForWidget("addStepMenu")) << "no add-step menu";
+    QTest::qWait(200);
+    key(XK_Down);
+    key(XK_Return);
+    chooseInDialog("link.png");
+    ASSERT_FALSE(HasFatalFailure());
+    stillDraws("adding a link to a pipe");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(rowLabels(), (QStringList { "Open A", "Open B" }));
     quitApp();
 
     auto store = ModelContainer::open(storePath());
@@ -257,6 +295,77 @@ TEST_F(CanvasSession, ANamedPipeChosenAsScreenshotLeavesTheWindowWorking)
     for (Guide* g : store.value()->mainContext()->guides())
         for (const Step* s : g->steps())
             EXPECT_EQ(s->screenshotFilename(), m_files.value(s->ocrLabel().value_or(QString())));
+    EXPECT_EQ(QDir(screenshotsDir()).entryList(QDir::Files).size(), 2) << "a file was added";
+}
+
+// The copies handed to the image editor show what blur marks hide: only the user
+// may read them, and each goes with its step, deleted in the editor or with its
+// guide from the library.
+TEST_F(CanvasSession, ImageEditorCopiesAreTheUsersAloneAndGoWithTheirSteps)
+{
+    const QString pictures = m_home.filePath("pictures");
+    ASSERT_TRUE(test::writeFile(
+        m_home.filePath("config/user-dirs.dirs"), "XDG_PICTURES_DIR=\"" + QFile::encodeName(pictures) + "\"\n"));
+    const QString folder = pictures + "/Z.O.V.A";
+    // The desktop's opener, which only notes what it was asked to open.
+    const QString opened = m_home.filePath("opened.txt");
+    const QString opener = m_home.filePath("bin/xdg-open");
+    ASSERT_TRUE(test::writeFile(opener, "#!/bin/sh\necho \"$1\" >> '" + QFile::encodeName(opened) + "'\n"));
+    ASSERT_TRUE(
+        QFile::setPermissions(opener, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    m_appEnvironment.insert("PATH", m_home.filePath("bin") + ':' + qEnvironmentVariable("PATH"));
+    storeGuides(3, QSize(800, 500));
+    ASSERT_FALSE(HasFatalFailure());
+    launchApp();
+    ASSERT_FALSE(HasFatalFailure());
+    openGuide("Canvas Guide");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(waitForRows({ "Open A", "Open B", "Open C" })) << rowLabels().join(", ").toStdString();
+
+    const auto copies
+        = [&folder] { return QDir(folder).entryList({ QStringLiteral("ZOVA_*.png") }, QDir::Files, QDir::Name); };
+    QHash<QString, QString> copyOf; // label -> its copy
+    for (const QString label : { "Open A", "Open B" }) {
+        click(rowRect(label).center());
+        ASSERT_TRUE(waitForWidget("imageEditorButton"));
+        QTest::qWait(300);
+        const QStringList before = copies();
+        clickWidget("imageEditorButton");
+        ASSERT_TRUE(test::waitUntil([&] { return copies().size() == before.size() + 1; }, 10000))
+            << "no copy for " << label.toStdString();
+        for (const QString& name : copies())
+            if (!before.contains(name))
+                copyOf.insert(label, name);
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return test::readFile(opened).count('\n') == 2; }, 10000))
+        << "the opener was not asked twice: " << test::readFile(opened).constData();
+    EXPECT_EQ(test::modeOf(folder), 0700);
+    for (const QString& name : copies())
+        EXPECT_EQ(test::modeOf(folder + '/' + name), 0600) << name.toStdString();
+    EXPECT_FALSE(widget({}, "QMessageBox")) << "the hand-off reported a failure";
+
+    click(rowRect("Open A").center());
+    key(XK_Delete);
+    ASSERT_TRUE(waitForWidget("confirmDeleteButton")) << "no deletion alert";
+    clickWidget("confirmDeleteButton");
+    ASSERT_TRUE(waitForRows({ "Open B", "Open C" })) << rowLabels().join(", ").toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return copies() == QStringList { copyOf["Open B"] }; }, 10000))
+        << "left: " << copies().join(", ").toStdString();
+
+    clickWidget("backToLibraryButton");
+    ASSERT_TRUE(waitForWidget("newGuideButton"));
+    const QRect card = guideCard("Canvas Guide");
+    ASSERT_FALSE(card.isEmpty());
+    rightClick(card.center());
+    QTest::qWait(300);
+    key(XK_Up);
+    key(XK_Return);
+    ASSERT_TRUE(waitForWidget("confirmDeleteGuideButton")) << "no deletion alert";
+    clickWidget("confirmDeleteGuideButton");
+    ASSERT_TRUE(test::waitUntil([&] { return widgets("guideCard").size() == 1; })) << "the guide stayed";
+    EXPECT_TRUE(test::waitUntil([&] { return copies().isEmpty(); }, 10000))
+        << "left: " << copies().join(", ").toStdString();
+    quitApp();
 }
 
 // No hand-off of an earlier run needs its copy any more: they go at start-up,

@@ -5,6 +5,7 @@
 #include "model/ModelContainer.h"
 #include "model/ModelContext.h"
 #include "model/Step.h"
+#include "support/SmallDisk.h"
 
 // Xlib last: it defines None, Bool and the like.
 #include "AppSession.h"
@@ -171,7 +172,7 @@ TEST_F(IconSession, ThePickerShowsTheApplicationIconsOfMinimisedWindows)
         const auto card = widget({}, "zova::WindowCard", tileTitle);
         if (!card)
             return 0;
-        const QImage shown = screen(card->rect);
+        const QImage shown = screenPixels(card->rect);
         int count = 0;
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x) {
@@ -199,43 +200,25 @@ protected:
         Session::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(QDir().mkpath(dataFolder()));
-        QProcess mount;
-        mount.start(QStringLiteral("mount"),
-            { "-t", "tmpfs", "-o", "size=32m,mode=0700", "zova-full-disk-test", dataFolder() });
-        if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
-            GTEST_SKIP() << "a tmpfs cannot be mounted here (needs root): "
-                         << mount.readAllStandardError().trimmed().toStdString();
-        m_mounted = true;
+        if (!test::SmallDisk::canMount())
+            GTEST_SKIP() << "a small file system of its own needs root (mount -t tmpfs)";
+        m_disk = std::make_unique<test::SmallDisk>(dataFolder(), QStringLiteral("32m"));
+        ASSERT_TRUE(m_disk->mounted()) << m_disk->why().toStdString();
     }
     void TearDown() override
     {
         Session::TearDown();
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), { QStringLiteral("-l"), dataFolder() });
+        m_disk.reset();
     }
     QString dataFolder() const { return m_home.filePath("data/ZOVA"); }
     QString fillerPath() const { return dataFolder() + QStringLiteral("/filler"); }
-
-    // Writes until the file system takes no more.
-    bool fillTheDisk() const
-    {
-        QFile filler(fillerPath());
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return false;
-        for (qint64 chunk : { qint64(1) << 20, qint64(4096), qint64(1) }) {
-            const QByteArray bytes(chunk, 'f');
-            while (filler.write(bytes) == chunk) { }
-        }
-        return true;
-    }
     QString stepsLabel() const
     {
         const auto label = widget("stepsLabel");
         return label ? label->text : QString();
     }
 
-    bool m_mounted = false;
+    std::unique_ptr<test::SmallDisk> m_disk;
 };
 
 TEST_F(FullDiskSession, StepsSavedBeforeTheDiskFilledAreKeptAndTheControlPanelSaysSo)
@@ -245,7 +228,7 @@ TEST_F(FullDiskSession, StepsSavedBeforeTheDiskFilledAreKeptAndTheControlPanelSa
     recordClicks(1);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(test::waitUntil([&] { return stepsLabel() == "1 step"; })) << stepsLabel().toStdString();
-    ASSERT_TRUE(fillTheDisk());
+    ASSERT_TRUE(m_disk->fill());
 
     const Window target = clientWindow(m_target.processId(), targetTitle);
     const QRect frame = frameOf(target);

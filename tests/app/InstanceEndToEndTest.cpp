@@ -48,9 +48,12 @@ protected:
     }
 
     Display* d() const { return m_display.get(); }
+    QByteArray lockOwner() const { return test::readFile(storePath() + ".lock").split('\n').value(0); }
     QString storePath() const { return m_home.filePath("data/ZOVA/ZOVA.store"); }
 
-    QProcess& launch()
+    // The binary on the home's store; `runtime` names its runtime folder in the home.
+    // Its error output goes to the test's unless kept to be read.
+    QProcess& launch(const QString& runtime = QStringLiteral("runtime"), bool keepErrors = false)
     {
         auto& app = *m_apps.emplace_back(std::make_unique<QProcess>());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -58,9 +61,10 @@ protected:
         for (const char* sub : { "data", "config", "cache" })
             env.insert(QStringLiteral("XDG_%1_HOME").arg(QString::fromLatin1(sub).toUpper()),
                 m_home.filePath(QString::fromLatin1(sub)));
-        env.insert("XDG_RUNTIME_DIR", m_home.filePath("runtime"));
+        env.insert("XDG_RUNTIME_DIR", m_home.filePath(runtime));
         app.setProcessEnvironment(env);
-        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (!keepErrors)
+            app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         app.start(qEnvironmentVariable("ZOVA_APP"), {});
         EXPECT_TRUE(app.waitForStarted(5000));
         return app;
@@ -130,4 +134,26 @@ TEST_F(InstanceTest, LockOfAKilledInstanceIsTakenOver)
     ASSERT_TRUE(test::waitUntil([&] { return appWindow(next) != 0; }, 30000)) << "the next launch did not start";
     EXPECT_EQ(next.state(), QProcess::Running);
     EXPECT_TRUE(test::readFile(storePath() + ".lock").startsWith(QByteArray::number(next.processId()) + "\n"));
+}
+
+// A second launch that cannot reach the first (another session's runtime folder,
+// so another socket) never opens the store the first one writes: it ends, says why,
+// and leaves the first one and its lock alone.
+TEST_F(InstanceTest, ASecondLaunchThatCannotReachTheFirstLeavesTheStoreToIt)
+{
+    QProcess& first = launch();
+    ASSERT_TRUE(test::waitUntil([&] { return appWindow(first) != 0; }, 30000)) << "the main window did not appear";
+    const QString elsewhere = QStringLiteral("other-session");
+    ASSERT_TRUE(QDir(m_home.path()).mkdir(elsewhere));
+    ASSERT_TRUE(QFile::setPermissions(
+        m_home.filePath(elsewhere), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    QProcess& second = launch(elsewhere, true);
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(
+        second.readAllStandardError().contains("Z.O.V.A is already running on this store and does not answer."));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(lockOwner(), QByteArray::number(first.processId()));
 }

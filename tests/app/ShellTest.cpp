@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "FakeColorScheme.h"
 #include "support/ManualDelays.h"
 
 #include "app/library/LibraryView.h"
@@ -196,20 +197,6 @@ TEST_F(StartupFixture, PollFollowsTheProbeAndOnboardingSwapsInTheLibrary)
 
 namespace {
 
-// The desktop's preference as the test sets it.
-class FakeColorScheme final : public ColorSchemeSource {
-public:
-    bool prefersDark() const override { return m_dark; }
-    void setDark(bool dark)
-    {
-        m_dark = dark;
-        emit changed();
-    }
-
-private:
-    bool m_dark = false;
-};
-
 bool applicationIsDark()
 {
     return QApplication::palette().color(QPalette::Window) == AppPalettes::dark().color(QPalette::Window);
@@ -238,7 +225,7 @@ TEST_F(AppearanceFixture, ModeAndDesktopPreferenceChooseThePalette)
             = ThemeService::title(row.mode).toStdString() + (row.desktopDark ? ", desktop dark" : ", desktop light");
         ThemeService theme(m_settings);
         theme.setMode(row.mode);
-        FakeColorScheme desktop;
+        test::FakeColorScheme desktop;
         desktop.setDark(row.desktopDark);
         AppearanceController appearance(&theme, &desktop);
         EXPECT_EQ(AppearanceController::isDark(row.mode, row.desktopDark), row.dark) << name;
@@ -254,7 +241,7 @@ TEST_F(AppearanceFixture, FollowsTheDesktopOnlyWhenAskedTo)
 {
     const QPalette before = QApplication::palette();
     ThemeService theme(m_settings);
-    FakeColorScheme desktop;
+    test::FakeColorScheme desktop;
     AppearanceController appearance(&theme, &desktop);
     QSignalSpy applied(&appearance, &AppearanceController::applied);
     const struct {
@@ -266,7 +253,8 @@ TEST_F(AppearanceFixture, FollowsTheDesktopOnlyWhenAskedTo)
         { "follows the desktop to dark", ThemeService::Mode::System, true, true },
         { "and back to light", std::nullopt, false, false },
         { "Dark chosen", ThemeService::Mode::Dark, std::nullopt, true },
-        { "Dark stays while the desktop turns light", std::nullopt, false, true },
+        { "Dark stays while the desktop turns dark", std::nullopt, true, true },
+        { "and while it turns light", std::nullopt, false, true },
         { "Light chosen", ThemeService::Mode::Light, std::nullopt, false },
         { "Light stays while the desktop turns dark", std::nullopt, true, false },
         { "Follow system again: dark at once", ThemeService::Mode::System, std::nullopt, true },

@@ -3,6 +3,7 @@
 #include "editor/EditorController.h"
 #include "editor/files/StepImages.h"
 #include "model/ImageReading.h"
+#include "support/SmallDisk.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -378,6 +379,24 @@ TEST_F(CanvasControllerTest, ImageEditorFailuresAreReported)
     ASSERT_TRUE(fileError());
     EXPECT_TRUE(fileError()->startsWith("Failed to write temporary image: ")) << fileError()->toStdString();
     EXPECT_EQ(m_opened.size(), 1);
+}
+
+// A full disk: the copy is not made and the user is told in the system's words;
+// nothing is opened and nothing is left, not even an empty copy.
+TEST_F(CanvasControllerTest, ImageEditorCopyOnAFullDiskIsSaidAndLeavesNothing)
+{
+    if (!test::SmallDisk::canMount())
+        GTEST_SKIP() << "a small file system of its own needs root (mount -t tmpfs)";
+    const QString folder = m_handOff.path() + "/Z.O.V.A";
+    test::SmallDisk disk(folder, QStringLiteral("256k"));
+    ASSERT_TRUE(disk.mounted()) << disk.why().toStdString();
+    ASSERT_TRUE(disk.fill());
+    open({ 0 });
+    m_controller->canvas().editInImageEditor();
+    ASSERT_TRUE(fileError());
+    EXPECT_EQ(*fileError(), "Failed to write temporary image: " + test::SmallDisk::fullText());
+    EXPECT_TRUE(m_opened.isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { "filler" });
 }
 
 TEST_F(CanvasControllerTest, ImageEditorDoesNothingWithoutAReadableScreenshot)

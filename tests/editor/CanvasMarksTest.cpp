@@ -63,6 +63,7 @@ protected:
         deps.settings = &m_settings;
         m_view = std::make_unique<GuideEditorView>(m_guide, context(), std::move(hooks), std::move(deps));
         ASSERT_TRUE(showActive(m_view.get()));
+        m_thumbnails.waitForIdle(); // the canvas's screenshot
         ASSERT_TRUE(layer()->isVisible());
     }
     EditorController* controller() const { return m_view->controller(); }
@@ -75,6 +76,7 @@ protected:
     {
         StepListView* list = m_view->sidebar()->list();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(position).center());
+        m_thumbnails.waitForIdle(); // the canvas's screenshot
     }
     static void drag(QWidget* on, QPoint from, QPoint to, int steps = 6)
     {
@@ -144,7 +146,7 @@ TEST_F(CanvasMarksTest, EachToolDrawsItsMarkIntoTheFocusedStep)
             EXPECT_FALSE(b->isChecked());
         if (row.kind == Kind::Text) {
             QLineEdit* editor = layer()->labelEditor();
-            ASSERT_TRUE(test::waitUntil([&] { return editor->hasFocus(); }, 2000)) << "the new label is edited";
+            ASSERT_TRUE(test::waitUntil([&] { return editor->hasFocus(); })) << "the new label is edited";
             editor->selectAll();
             QTest::keyClicks(editor, QStringLiteral("Save"));
             QTest::keyClick(editor, Qt::Key_Return);
@@ -167,7 +169,7 @@ TEST_F(CanvasMarksTest, AMarkIsSelectedMovedAndDeletedWithoutTouchingTheStep)
     const StepAnnotation arrow = mark(Kind::Arrow, { 0.1, 0.1, 0.3, 0.3 }, "2040ff");
     const StepAnnotation highlight = mark(Kind::Highlight, { 0.5, 0.5, 0.2, 0.2 });
     step(0)->setAnnotations({ arrow, highlight });
-    ASSERT_TRUE(test::waitUntil([&] { return layer()->marks().size() == 2; }, 1000));
+    ASSERT_TRUE(test::waitUntil([&] { return layer()->marks().size() == 2; }));
 
     // A click selects; a drag moves by the displayed image's fractions.
     QTest::mouseClick(layer(), Qt::LeftButton, {}, at(0.6, 0.6));
@@ -283,8 +285,9 @@ TEST_F(CanvasMarksTest, TheCropOverlayKeepsItsRectangleUntilItIsAppliedAndEndsTh
     EXPECT_EQ(zova::test::storage().loadScreenshot(step(0)->screenshotFilename()).size(), cut);
     EXPECT_NEAR(step(0)->clickX(), (0.3 - crop.x) / crop.width, 1e-9);
     EXPECT_NEAR(step(0)->annotations()[0].x, (0.5 - crop.x) / crop.width, 1e-9);
-    ASSERT_TRUE(test::waitUntil([&] { return canvas()->content() == CanvasColumn::Content::Step; }, 1000));
-    EXPECT_EQ(canvas()->screenshot()->image().size(), cut) << "the canvas shows the cropped image";
+    ASSERT_TRUE(test::waitUntil([&] { return canvas()->content() == CanvasColumn::Content::Step; }));
+    EXPECT_TRUE(test::waitUntil([&] { return canvas()->screenshot()->image().size() == cut; }))
+        << "the canvas shows the cropped image";
 
     // A new crop starts afresh; the image editor's button ends it and hands the file over.
     controller()->canvas().requestCrop();
@@ -325,6 +328,7 @@ TEST_F(CanvasMarksTest, TheCropOverlayShowsTheScreenshotWithItsBlursHidden)
             controller()->canvas().requestCrop();
         } else {
             controller()->canvas().cropStep(step(1)->id());
+            m_thumbnails.waitForIdle(); // the overlay comes with the screenshot
         }
         auto* overlay = qobject_cast<CropOverlayView*>(canvas()->cropOverlay());
         ASSERT_NE(overlay, nullptr);

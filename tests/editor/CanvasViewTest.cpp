@@ -17,6 +17,7 @@
 #include "style/PillButton.h"
 #include "style/StepBadge.h"
 #include "style/TextLine.h"
+#include "support/ManualDelays.h"
 
 #include <QAbstractButton>
 #include <QPlainTextEdit>
@@ -33,6 +34,11 @@ protected:
     {
         m_guide = makeGuide(orders, withFiles);
         EditorController::Hooks hooks;
+        // The editor's own reads of a screenshot, counted.
+        hooks.files.load = [this](const QString& name) {
+            ++m_loads;
+            return zova::test::storage().loadScreenshot(name);
+        };
         // The chosen image as a file of its own.
         hooks.chooseImageFile = [this]() -> std::optional<QString> {
             if (!m_choice)
@@ -47,8 +53,10 @@ protected:
         deps.settings = &m_settings;
         deps.permissions = &m_permissions;
         deps.makeCropOverlay = m_makeOverlay;
+        deps.delay = m_clock.delay();
         m_view = std::make_unique<GuideEditorView>(m_guide, context(), std::move(hooks), std::move(deps));
         ASSERT_TRUE(showActive(m_view.get()));
+        m_thumbnails.waitForIdle();
     }
     EditorController* controller() const { return m_view->controller(); }
     CanvasColumn* canvas() const { return m_view->canvas(); }
@@ -60,6 +68,7 @@ protected:
     {
         StepListView* list = m_view->sidebar()->list();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->rowRect(position).center());
+        m_thumbnails.waitForIdle(); // the canvas's screenshot
     }
     // The title bar's items that are shown, left to right.
     QStringList shownItems() const
@@ -76,6 +85,7 @@ protected:
     }
 
     ScreenshotCache m_thumbnails { zova::test::storage() };
+    test::ManualDelays m_clock;
     Settings m_settings;
     SessionGrants m_grants { true, true };
     int m_probes = 0;
@@ -83,6 +93,7 @@ protected:
                                           ++m_probes;
                                           return m_grants;
                                       } };
+    int m_loads = 0;
     std::optional<QImage> m_choice;
     QTemporaryDir m_picks;
     int m_chosen = 0;
@@ -216,7 +227,42 @@ TEST_F(CanvasViewTest, AMissingScreenshotShowsNoMarker)
     open({ 0 }, false);
     EXPECT_TRUE(shot()->fittedRect().isEmpty());
     EXPECT_FALSE(shot()->marker()->isVisible());
+    EXPECT_FALSE(shot()->isLoading()) << "a missing screenshot is said to be missing";
     EXPECT_EQ(canvas()->content(), CanvasColumn::Content::Step);
+}
+
+// A step's screenshot is decoded on the screenshot cache's threads: the click that
+// focuses a step returns before its image is there (the step shows without it, not
+// as missing), and neither showing nor starting a crop reads through the editor's
+// own file hook on the GUI thread.
+TEST_F(CanvasViewTest, ScreenshotsAreDecodedOffTheGuiThread)
+{
+    open({ 0, 1 });
+    EXPECT_EQ(shot()->image().size(), QSize(320, 200));
+    StepListView* list = m_view->sidebar()->list();
+    for (const bool crop : { false, true }) {
+        SCOPED_TRACE(crop ? "cropping" : "showing");
+        const int position = crop ? 0 : 1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(position).center());
+        if (crop)
+            controller()->canvas().requestCrop();
+        EXPECT_TRUE(shot()->image().isNull()) << "decoded while the click was handled";
+        EXPECT_TRUE(shot()->isLoading());
+        EXPECT_TRUE(shot()->fittedRect().isEmpty());
+        EXPECT_FALSE(shot()->marker()->isVisible());
+        EXPECT_EQ(canvas()->cropOverlay(), nullptr);
+        m_thumbnails.waitForIdle();
+        if (crop) {
+            EXPECT_EQ(canvas()->content(), CanvasColumn::Content::CropOverlay);
+            EXPECT_NE(canvas()->cropOverlay(), nullptr);
+        } else {
+            EXPECT_EQ(shot()->image().size(), QSize(320, 200));
+            EXPECT_FALSE(shot()->isLoading());
+            EXPECT_TRUE(shot()->marker()->isVisible());
+        }
+        m_thumbnails.clear(); // the next step's screenshot is not kept
+    }
+    EXPECT_EQ(m_loads, 0);
 }
 
 TEST_F(CanvasViewTest, AiLabeledBadgeNeedsARecognisedLabelAndTheModel)
@@ -237,11 +283,13 @@ TEST_F(CanvasViewTest, AiLabeledBadgeNeedsARecognisedLabelAndTheModel)
     for (const auto& row : rows) {
         step(0)->setOcrLabel(row.label);
         controller()->setModelAvailable(row.model);
-        ASSERT_TRUE(test::waitUntil([&] { return badge->isVisible() == row.shown; }, 1000)) << row.name;
+        ASSERT_TRUE(test::waitUntil([&] { return badge->isVisible() == row.shown; })) << row.name;
     }
 }
 
-TEST_F(CanvasViewTest, EmptyStateFollowsClickTrackingWithinASecond)
+// While shown, the empty state reads the session's capabilities every second (on
+// the test's clock), and the panel follows what a read finds.
+TEST_F(CanvasViewTest, EmptyStatePollsClickTrackingEverySecond)
 {
     m_grants = { true, false };
     m_permissions.refreshSync();
@@ -249,7 +297,8 @@ TEST_F(CanvasViewTest, EmptyStateFollowsClickTrackingWithinASecond)
     EmptyStateView* empty = canvas()->emptyState();
     ASSERT_TRUE(empty->isVisible());
     EXPECT_TRUE(empty->showsPermissionMissing());
-    EXPECT_TRUE(empty->pollTimer().isActive());
+    EXPECT_TRUE(empty->isPolling());
+    EXPECT_EQ(m_clock.pendingDelays(), std::vector<long long> { EmptyStateView::pollIntervalMs });
     // An X11 session always offers XInput, so the binary cannot show this panel; the
     // documentation's picture of it comes from here.
     if (const QString folder = qEnvironmentVariable("ZOVA_DOCS_SHOTS"); !folder.isEmpty()) {
@@ -260,24 +309,32 @@ TEST_F(CanvasViewTest, EmptyStateFollowsClickTrackingWithinASecond)
     }
     QSignalSpy changes(&m_permissions, &PermissionsService::inputMonitoringChanged);
     const int probes = m_probes;
-    QTest::qWait(1200);
-    EXPECT_GT(m_probes, probes) << "no poll";
+    ASSERT_TRUE(m_clock.runNext());
+    EXPECT_EQ(m_probes, probes + 1) << "one read a second";
     EXPECT_EQ(changes.count(), 0) << "a poll without a change notified";
+    EXPECT_EQ(m_clock.pendingDelays(), std::vector<long long> { EmptyStateView::pollIntervalMs });
 
     m_grants = { true, true };
-    ASSERT_TRUE(test::waitUntil([&] { return !empty->showsPermissionMissing(); }, 1500));
+    ASSERT_TRUE(m_clock.runNext());
+    EXPECT_FALSE(empty->showsPermissionMissing());
     EXPECT_TRUE(empty->noStepsPanel()->isVisible());
     EXPECT_EQ(changes.count(), 1);
     m_grants = { true, false };
-    ASSERT_TRUE(test::waitUntil([&] { return empty->showsPermissionMissing(); }, 1500));
+    ASSERT_TRUE(m_clock.runNext());
+    EXPECT_TRUE(empty->showsPermissionMissing());
+    EXPECT_EQ(m_clock.now(), 3 * EmptyStateView::pollIntervalMs);
 
-    // A step leaves the empty state and its poll.
+    // A step leaves the empty state and its poll: the wait under way reads nothing and asks for no other.
     m_choice = QImage(QSize(40, 30), QImage::Format_RGB32);
     m_choice->fill(Qt::red);
     controller()->canvas().addStepFromImageFile();
     finishFileReads();
     EXPECT_EQ(canvas()->content(), CanvasColumn::Content::Step);
-    EXPECT_FALSE(empty->pollTimer().isActive());
+    EXPECT_FALSE(empty->isPolling());
+    const int before = m_probes;
+    m_clock.runUntil(m_clock.now() + 10 * EmptyStateView::pollIntervalMs);
+    EXPECT_EQ(m_probes, before);
+    EXPECT_EQ(m_clock.pending(), 0);
     EXPECT_EQ(bar()->titleLabel()->text(), "Step 1");
 }
 
@@ -317,14 +374,14 @@ TEST_F(CanvasViewTest, ScreenshotFollowsItsStepsBackdropAndReplacement)
     open({ 0 });
     EXPECT_EQ(shot()->backdrop(), QColor(0xf5, 0xf3, 0xef));
     m_guide->setVideoBackgroundHex(QStringLiteral("102030"));
-    ASSERT_TRUE(test::waitUntil([&] { return shot()->backdrop() == QColor(0x10, 0x20, 0x30); }, 1000));
+    ASSERT_TRUE(test::waitUntil([&] { return shot()->backdrop() == QColor(0x10, 0x20, 0x30); }));
     step(0)->setVideoBackgroundHex(QStringLiteral("not a colour"));
-    ASSERT_TRUE(test::waitUntil([&] { return shot()->backdrop() == QColor(Qt::white); }, 1000));
+    ASSERT_TRUE(test::waitUntil([&] { return shot()->backdrop() == QColor(Qt::white); }));
 
     m_choice = QImage(QSize(100, 400), QImage::Format_RGB32);
     m_choice->fill(Qt::green);
     controller()->canvas().replaceScreenshot(step(0)->id());
-    ASSERT_TRUE(test::waitUntil([&] { return shot()->image().size() == QSize(100, 400); }, 1000));
+    ASSERT_TRUE(test::waitUntil([&] { return shot()->image().size() == QSize(100, 400); }));
     EXPECT_NEAR(shot()->fittedRect().height(), 0.92 * shot()->cardRect().height(), 0.5)
         << "a tall image fills the height";
 }

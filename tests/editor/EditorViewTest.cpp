@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -34,6 +35,21 @@
 using namespace zova;
 
 namespace {
+
+// Gathers the regions a widget is asked to paint.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
 
 class EditorViewTest : public EditorFixture {
 protected:
@@ -298,6 +314,44 @@ TEST_F(EditorViewTest, DragOverRowHalvesAndDrop)
     QMimeData foreign;
     foreign.setData(QStringLiteral("text/plain"), "hello");
     EXPECT_FALSE(list()->acceptsPayload(&foreign));
+}
+
+// A drag over a long list repaints, as the drop gap changes, the indicator that
+// goes and the one that comes, not the rows: the whole list each time took more
+// than a frame.
+TEST_F(EditorViewTest, AGapChangeRepaintsOnlyTheDropIndicators)
+{
+    open({ 0, 1, 2, 3, 4, 5 });
+    QWidget* viewport = list()->viewport();
+    PaintWatch watch(viewport);
+    QRegion& painted = watch.painted;
+    controller()->list().beginDrag(id(0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(painted.contains(list()->rowRect(0))) << "the dragged row fades";
+
+    const auto moveTo = [&](int row, bool upperHalf) {
+        const QRect r = list()->rowRect(row);
+        painted = QRegion();
+        list()->dragMovedTo(QPoint(r.center().x(), upperHalf ? r.top() + r.height() / 4 : r.bottom() - r.height() / 4));
+        QCoreApplication::processEvents();
+    };
+    const auto area = [](const QRegion& region) {
+        qint64 sum = 0;
+        for (const QRect& r : region)
+            sum += qint64(r.width()) * r.height();
+        return sum;
+    };
+    const qint64 indicator = area(list()->dropIndicatorRect(2).adjusted(-1, -1, 1, 1));
+    moveTo(2, true);
+    ASSERT_EQ(controller()->state().drag.dropGap, 2);
+    EXPECT_TRUE(painted.contains(list()->dropIndicatorRect(2)));
+    EXPECT_LE(area(painted), indicator);
+    moveTo(4, false);
+    ASSERT_EQ(controller()->state().drag.dropGap, 5);
+    EXPECT_TRUE(painted.contains(list()->dropIndicatorRect(2))) << "the old indicator stays on screen";
+    EXPECT_TRUE(painted.contains(list()->dropIndicatorRect(5)));
+    EXPECT_LE(area(painted), 2 * indicator);
+    controller()->list().endDrag();
 }
 
 TEST_F(EditorViewTest, ACancelledDragLeavesNoDragState)

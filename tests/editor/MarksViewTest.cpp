@@ -207,7 +207,7 @@ TEST_F(MarksViewTest, ALabelIsEditedInPlace)
     QLineEdit* editor = m_layer->labelEditor();
     ASSERT_TRUE(editor->isVisible()) << "a new text mark opens its label";
     EXPECT_EQ(editor->text(), QStringLiteral("Label"));
-    ASSERT_TRUE(test::waitUntil([&] { return editor->hasFocus(); }, 2000)) << "focused shortly after";
+    ASSERT_TRUE(test::waitUntil([&] { return editor->hasFocus(); })) << "focused shortly after";
     QTest::keyClicks(editor, QStringLiteral("Click Save"));
     EXPECT_EQ(step()->annotations()[0].text, QStringLiteral("Label")) << "stored when the editing ends";
     QTest::keyClick(editor, Qt::Key_Escape);
@@ -218,7 +218,7 @@ TEST_F(MarksViewTest, ALabelIsEditedInPlace)
     const QRectF capsule = annotation::labelRect(step()->annotations()[0], QRectF(0, 0, 400, 300));
     QTest::mouseClick(m_layer, Qt::LeftButton, {}, capsule.center().toPoint());
     ASSERT_TRUE(editor->isVisible());
-    ASSERT_TRUE(test::waitUntil([&] { return editor->hasFocus(); }, 2000));
+    ASSERT_TRUE(test::waitUntil([&] { return editor->hasFocus(); }));
     editor->selectAll();
     QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClick(editor, Qt::Key_Return);
@@ -387,6 +387,7 @@ TEST_F(MarksViewTest, TheLayerTakesDeleteBeforeTheStepDeletion)
     deps.settings = &settings;
     GuideEditorView view(m_guide, context(), {}, std::move(deps));
     ASSERT_TRUE(showActive(&view));
+    thumbnails.waitForIdle(); // the canvas's screenshot
     // The canvas's own layer, over the focused first step.
     AnnotationsLayer* layer = view.canvas()->annotationsLayer();
     ASSERT_TRUE(layer->isVisible());
@@ -409,7 +410,7 @@ TEST_F(MarksViewTest, TheLayerTakesDeleteBeforeTheStepDeletion)
     QTest::mouseClick(layer, Qt::LeftButton, {}, capsule.center().toPoint());
     QTest::mouseClick(layer, Qt::LeftButton, {}, capsule.center().toPoint());
     QLineEdit* editor = layer->labelEditor();
-    ASSERT_TRUE(test::waitUntil([&] { return editor->hasFocus(); }, 2000));
+    ASSERT_TRUE(test::waitUntil([&] { return editor->hasFocus(); }));
     editor->end(false);
     QTest::keyClick(editor, Qt::Key_Backspace);
     EXPECT_EQ(editor->text(), QStringLiteral("Kee"));

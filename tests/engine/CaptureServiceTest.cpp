@@ -442,11 +442,17 @@ TEST_F(Fixture, TrackedTargetAnswersFromTheCacheWithHalfOpenFrames)
     for (const auto& row : rows)
         EXPECT_EQ(capture.pointIsInTrackedTarget(row.point), row.inside) << row.name;
 
-    // The cache follows the window; a failed refresh empties it.
+    // The cache follows the window at the next read of the session; a failed read empties it.
+    const auto nextRefresh = [&] {
+        const int before = source->calls;
+        return test::waitUntil([&] { return source->calls > before; });
+    };
     source->content.windows[2].frame = QRectF(1000, 500, 300, 300);
-    ASSERT_TRUE(test::waitUntil([&] { return capture.pointIsInTrackedTarget({ 1100, 600 }); }, 2000));
+    ASSERT_TRUE(nextRefresh());
+    EXPECT_TRUE(capture.pointIsInTrackedTarget({ 1100, 600 }));
     source->fail = true;
-    ASSERT_TRUE(test::waitUntil([&] { return capture.cachedTargetWindows().isEmpty(); }, 2000));
+    ASSERT_TRUE(nextRefresh());
+    EXPECT_TRUE(capture.cachedTargetWindows().isEmpty());
     EXPECT_FALSE(capture.pointIsInTrackedTarget({ 1100, 600 }));
     capture.endTrackingTargetProcess();
     EXPECT_FALSE(capture.pointIsInTrackedTarget({ 1100, 600 }));

@@ -1,10 +1,10 @@
 #include "platform/desktop/FileManager.h"
+#include "support/PrivateBus.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
-#include <QProcess>
 
 using namespace zova;
 
@@ -19,21 +19,13 @@ TEST(RevealTest, WithoutABusOpensTheParentFolder)
 
 TEST(RevealTest, WithoutAFileManagerOnTheBusOpensTheParentFolder)
 {
-    QProcess daemon;
-    daemon.start("dbus-daemon", { "--session", "--nofork", "--print-address" });
-    ASSERT_TRUE(daemon.waitForStarted());
-    ASSERT_TRUE(test::waitUntil([&] { return daemon.canReadLine(); }));
-    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
-    {
-        const QDBusConnection bus = QDBusConnection::connectToBus(address, "private");
-        ASSERT_TRUE(bus.isConnected());
-        QList<QUrl> opened;
-        desktop::revealInFileManager("/tmp/out/index.html", bus, [&](const QUrl& u) { opened << u; });
-        EXPECT_TRUE(opened.isEmpty()) << "the call returns before the bus answers";
-        EXPECT_TRUE(test::waitUntil([&] { return !opened.isEmpty(); }, 10000));
-        EXPECT_EQ(opened.value(0), QUrl::fromLocalFile("/tmp/out"));
-    }
-    QDBusConnection::disconnectFromBus("private");
-    daemon.kill();
-    daemon.waitForFinished();
+    test::PrivateBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "no dbus-daemon";
+    const QDBusConnection connection = bus.connect(QStringLiteral("private"));
+    ASSERT_TRUE(connection.isConnected());
+    QList<QUrl> opened;
+    desktop::revealInFileManager("/tmp/out/index.html", connection, [&](const QUrl& u) { opened << u; });
+    EXPECT_TRUE(opened.isEmpty()) << "the call returns before the bus answers";
+    EXPECT_TRUE(test::waitUntil([&] { return !opened.isEmpty(); }, 10000));
+    EXPECT_EQ(opened.value(0), QUrl::fromLocalFile("/tmp/out"));
 }

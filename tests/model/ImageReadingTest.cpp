@@ -62,9 +62,9 @@ TEST_F(ImageReadingTest, OnlyRegularFilesAreRead)
             = QtConcurrent::run([file] { return readImageFile(file, true); });
         if (!test::waitUntil([&] { return read.isFinished(); }, 10000)) {
             ADD_FAILURE() << row.name << ": the read waits for a writer";
-            const int writer = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK);
+            // The writer's coming ends the read's wait to open, its going the read.
+            ::close(::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK));
             read.waitForFinished();
-            ::close(writer);
             continue;
         }
         const auto result = read.result();

@@ -1,13 +1,19 @@
 #include "model/ScreenshotCache.h"
 #include "model/StorageService.h"
 #include "support/TestStorage.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zova;
 
@@ -126,4 +132,31 @@ TEST(ScreenshotCache, GoingAwayWhileDecodingDeliversNothing)
     cache.reset();
     QCoreApplication::processEvents();
     EXPECT_TRUE(loaded.isEmpty());
+}
+
+// Screenshots are read as every image file is: a named pipe under a screenshot's
+// name is never opened for reading (a blocked decode would also hold the
+// application at exit, which waits for its decodes), and a bomb is refused.
+TEST(ScreenshotCache, ReadsNoPipeAndNoBomb)
+{
+    const QDir folder(zova::test::storage().screenshotsDirectory());
+    const QString pipe = unusedName(), bomb = unusedName();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath(pipe)).constData(), 0600), 0);
+    ASSERT_TRUE(zova::test::writeFile(folder.filePath(bomb), zova::test::pngClaiming(QSize(100000, 100000))));
+    ScreenshotCache cache(zova::test::storage());
+    QSignalSpy loaded(&cache, &ScreenshotCache::loaded);
+    for (const QSize box : { QSize(), QSize(100, 0) }) {
+        for (const QString& name : { pipe, bomb })
+            EXPECT_EQ(cache.lookup(name, box).status, ScreenshotCache::Status::Loading);
+    }
+    if (!zova::test::waitUntil([&] { return loaded.size() == 4; }, 10000)) {
+        ADD_FAILURE() << "a decode waits for the pipe's writer";
+        // A writer that comes and goes: the blocked read ends.
+        ::close(::open(QFile::encodeName(folder.filePath(pipe)).constData(), O_WRONLY | O_NONBLOCK));
+        cache.waitForIdle();
+    }
+    for (const QString& name : { pipe, bomb })
+        EXPECT_EQ(cache.lookup(name, QSize()).status, ScreenshotCache::Status::Missing) << name.toStdString();
+    QFile::remove(folder.filePath(pipe));
+    QFile::remove(folder.filePath(bomb));
 }

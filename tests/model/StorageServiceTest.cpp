@@ -1,16 +1,22 @@
 #include "model/StorageService.h"
+#include "model/TemporaryFiles.h"
+#include "support/SmallDisk.h"
 #include "support/TestStorage.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <utility>
 
 using namespace zova;
 
@@ -103,6 +109,50 @@ TEST(StorageServiceTest, FailedWriteLeavesNoFileAndSaysWhy)
         QStringLiteral("The screenshot could not be written: ") + QString::fromLocal8Bit(std::strerror(ENOTDIR)));
     EXPECT_EQ(describe(storage.saveScreenshot(QImage()).error()), "The screenshot could not be saved as a PNG file.");
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), before);
+}
+
+// A full disk, the screenshots' own or the application's (where files are staged):
+// a new screenshot, small or large, is refused in the system's words and leaves no
+// file, not even an empty one under its name.
+TEST(StorageServiceTest, AFullDiskIsSaidAndLeavesNoFile)
+{
+    if (!zova::test::SmallDisk::canMount())
+        GTEST_SKIP() << "a small file system of its own needs root (mount -t tmpfs)";
+    QImage noise(600, 400, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    struct Row {
+        const char* name;
+        QString disk; // mounted over
+    };
+    const QList<Row> rows = {
+        { "their own disk", elsewhere.path() },
+        { "the application's disk", QFileInfo(TemporaryFiles::directory()).absolutePath() + "/.." },
+    };
+    for (const Row& row : rows) {
+        zova::test::SmallDisk disk(QDir::cleanPath(row.disk), QStringLiteral("1m"));
+        ASSERT_TRUE(disk.mounted()) << row.name << ": " << disk.why().toStdString();
+        StorageService storage(disk.folder() + "/full-disk-screenshots");
+        ASSERT_TRUE(storage.saveScreenshot(pattern()).hasValue()) << row.name << ": a disk with room takes it";
+        ASSERT_FALSE(TemporaryFiles::directory().isEmpty());
+        const QStringList before = QDir(storage.screenshotsDirectory()).entryList(QDir::Files | QDir::Hidden);
+        // No room at all for a small one; room for part of a large one.
+        for (const auto& [image, room] : { std::pair(pattern(), qint64(0)), std::pair(noise, qint64(64 * 1024)) }) {
+            const std::string what = std::string(row.name) + ", " + std::to_string(image.width()) + " px wide";
+            ASSERT_TRUE(disk.fill(room)) << what;
+            const auto saved = storage.saveScreenshot(image);
+            ASSERT_FALSE(saved.hasValue()) << what << ": a failure was reported as a saved screenshot";
+            EXPECT_EQ(describe(saved.error()),
+                QStringLiteral("The screenshot could not be written: ") + zova::test::SmallDisk::fullText())
+                << what;
+            EXPECT_EQ(QDir(storage.screenshotsDirectory()).entryList(QDir::Files | QDir::Hidden), before) << what;
+            EXPECT_TRUE(QDir(TemporaryFiles::directory()).isEmpty()) << what;
+        }
+    }
 }
 
 TEST(StorageServiceTest, ScreenshotsNoStepNamesAreRemovedAndOthersKept)

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QThread>
+
+#include <algorithm>
 #include <memory>
 
 namespace zova::llm {
@@ -258,7 +262,9 @@ TEST_P(ChatLongAnswerTest, IsCutOffWithItsError)
     ASSERT_FALSE(result) << "an answer of " << (result ? result->size() : 0) << " characters was taken";
     EXPECT_EQ(result.error().code, c.code) << result.error().message().toStdString();
     EXPECT_FALSE(server.streamEnded);
-    EXPECT_LT(server.bytesStreamed, c.reply.streamBytes / 2);
+    // Well short of the end, and for an endless answer not much past the cap: what
+    // the system's socket buffers hold.
+    EXPECT_LT(server.bytesStreamed, std::min(c.reply.streamBytes / 2, qint64(16) << 20));
 }
 
 constexpr qint64 farPastTheCap = 64 * 1024 * 1024;
@@ -272,6 +278,52 @@ INSTANTIATE_TEST_SUITE_P(Answers, ChatLongAnswerTest,
         LongAnswerCase {
             "trickle", FakeModelServer::streamedAnswer(200 * 1024, false, 50), LocalModelError::Code::TimedOut }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The network thread reads on while the asker's thread is busy: it must not take
+// an endless answer in the meantime, only a little past the cap, and the request
+// still fails as too large once the asker looks.
+TEST(LocalModelClient, ABusyAskerHoldsLittleMoreThanTheCap)
+{
+    // The server on a thread of its own, so it writes while the asker is busy.
+    struct ServerThread {
+        QThread thread;
+        QObject context;
+        std::unique_ptr<FakeModelServer> server;
+        ServerThread()
+        {
+            thread.start();
+            context.moveToThread(&thread);
+            run([this] { server = std::make_unique<FakeModelServer>(); });
+        }
+        ~ServerThread()
+        {
+            run([this] { server.reset(); });
+            thread.quit();
+            thread.wait();
+        }
+        void run(const std::function<void()>& work)
+        {
+            QMetaObject::invokeMethod(&context, work, Qt::BlockingQueuedConnection);
+        }
+    } serverThread;
+    serverThread.run([&] {
+        serverThread.server->chat
+            = [](const FakeModelServer::Request&) { return FakeModelServer::streamedAnswer(qint64(4) << 30, false); };
+    });
+    ASSERT_TRUE(test::pointModelClientAt(serverThread.server->url()));
+
+    QObject asker;
+    std::optional<LocalModelClient::ChatResult> result;
+    LocalModelClient::shared().chat("i", "t", &asker, [&](LocalModelClient::ChatResult r) { result.emplace(r); });
+    QCoreApplication::processEvents();
+    QThread::msleep(400); // busy, not looking at its events
+    ASSERT_TRUE(test::waitUntil([&] { return result.has_value(); }, 10000));
+    qint64 streamed = 0;
+    serverThread.run([&] { streamed = serverThread.server->bytesStreamed; });
+    ASSERT_FALSE(*result);
+    EXPECT_EQ(result->error().code, LocalModelError::Code::TooLarge);
+    EXPECT_LT(streamed, qint64(16) << 20) << "the network thread read on while nobody looked";
+}
 
 TEST_F(ChatTest, AnAnswerJustUnderTheCapIsTaken)
 {

@@ -26,10 +26,9 @@ bool isDarkValue(QVariant v)
 }
 } // namespace
 
-PortalColorScheme::PortalColorScheme(QObject* parent)
+PortalColorScheme::PortalColorScheme(QDBusConnection bus, QObject* parent)
     : ColorSchemeSource(parent)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
     QDBusInterface settings(portalService, portalPath, portalInterface, bus);

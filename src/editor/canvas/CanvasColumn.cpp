@@ -9,6 +9,7 @@
 #include "editor/crop/CropOverlayView.h"
 #include "editor/marks/AnnotationToolbar.h"
 #include "editor/marks/AnnotationsLayer.h"
+#include "model/ScreenshotCache.h"
 #include "model/Step.h"
 #include "model/VideoBackground.h"
 #include "style/TextLine.h"
@@ -18,9 +19,11 @@
 
 namespace zova {
 
-CanvasColumn::CanvasColumn(EditorController* controller, PermissionsService* permissions, QWidget* parent)
+CanvasColumn::CanvasColumn(EditorController* controller, ScreenshotCache* screenshots, PermissionsService* permissions,
+    Delay delay, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
+    , m_screenshots(screenshots)
 {
     setObjectName(QStringLiteral("canvasColumn"));
     auto* column = new QVBoxLayout(this);
@@ -60,7 +63,7 @@ CanvasColumn::CanvasColumn(EditorController* controller, PermissionsService* per
     stepLayout->addLayout(descriptionRow);
     m_stack->addWidget(m_stepPage);
 
-    m_empty = new EmptyStateView(controller, permissions, area);
+    m_empty = new EmptyStateView(controller, permissions, std::move(delay), area);
     m_stack->addWidget(m_empty);
 
     connect(m_screenshot, &ScreenshotView::hotspotDragged, &controller->canvas(), &StepCanvasController::dragHotspot);
@@ -70,6 +73,8 @@ CanvasColumn::CanvasColumn(EditorController* controller, PermissionsService* per
     connect(controller, &EditorController::stepsChanged, this, &CanvasColumn::refresh);
     connect(controller, &EditorController::sheetsChanged, this, &CanvasColumn::refresh);
     connect(controller, &EditorController::canvasChanged, this, &CanvasColumn::refresh);
+    if (screenshots)
+        connect(screenshots, &ScreenshotCache::loaded, this, &CanvasColumn::screenshotLoaded);
     m_makeOverlay = cropOverlayFactory(controller);
     refresh();
 }
@@ -119,13 +124,11 @@ CanvasColumn::Content CanvasColumn::content() const
     return current == m_stepPage ? Content::Step : Content::Empty;
 }
 
-QImage CanvasColumn::imageFor(const QString& filename)
+void CanvasColumn::screenshotLoaded(const QString& filename)
 {
-    if (filename != m_imageFile) {
-        m_imageFile = filename;
-        m_image = m_controller ? m_controller->files().load(filename) : QImage();
-    }
-    return m_image;
+    const Step* focused = m_controller ? m_controller->focusedStep() : nullptr;
+    if (focused && focused->screenshotFilename() == filename)
+        refresh();
 }
 
 void CanvasColumn::showOverlay(
@@ -167,13 +170,15 @@ void CanvasColumn::refresh()
         return;
     const Step* focused = m_controller->focusedStep();
     const EditorState& state = m_controller->state();
-    if (state.sheets.cropping && focused) {
-        const QImage image = imageFor(focused->screenshotFilename());
-        if (!image.isNull()) {
-            showOverlay(focused->id(), focused->screenshotFilename(), image, focused->annotations());
-            m_stack->setCurrentWidget(m_cropPage);
-            return;
-        }
+    // The whole screenshot, kept or asked for: while it loads the step shows without it.
+    const ScreenshotCache::Entry shot = focused && m_screenshots
+        ? m_screenshots->lookup(focused->screenshotFilename(), QSize())
+        : ScreenshotCache::Entry {};
+    const QImage& image = shot.image;
+    if (state.sheets.cropping && focused && !image.isNull()) {
+        showOverlay(focused->id(), focused->screenshotFilename(), image, focused->annotations());
+        m_stack->setCurrentWidget(m_cropPage);
+        return;
     }
     dropOverlay();
     if (!focused) {
@@ -181,8 +186,7 @@ void CanvasColumn::refresh()
         m_stack->setCurrentWidget(m_empty);
         return;
     }
-    const QImage image = imageFor(focused->screenshotFilename());
-    m_screenshot->setImage(image);
+    m_screenshot->setImage(image, shot.status == ScreenshotCache::Status::Loading);
     m_layer->setStep(focused->id());
     m_layer->setScreenshot(image);
     m_screenshot->setBackdrop(video_background::color(video_background::effectiveHex(*focused)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Delay.h"
 #include "model/StepAnnotation.h"
 
 #include <QImage>
@@ -21,6 +22,7 @@ class EditorController;
 class EmptyStateView;
 class PermissionsService;
 class PillButton;
+class ScreenshotCache;
 class ScreenshotView;
 class TextLine;
 
@@ -39,7 +41,10 @@ public:
 
     enum class Content { CropOverlay, Step, Empty };
 
-    CanvasColumn(EditorController* controller, PermissionsService* permissions, QWidget* parent = nullptr);
+    // Screenshots come from `screenshots`, decoded off the GUI thread; it outlives the
+    // column. The empty state's poll waits through `delay` (empty: timers).
+    CanvasColumn(EditorController* controller, ScreenshotCache* screenshots, PermissionsService* permissions,
+        Delay delay = {}, QWidget* parent = nullptr);
 
     // The editor's own: a CropOverlayView whose Apply crops the step and ends
     // cropping, whose Cancel ends it, and whose image-editor button ends it and
@@ -62,8 +67,8 @@ public:
 
 private:
     void refresh();
-    // The focused step's screenshot, read again only when its file name changes.
-    QImage imageFor(const QString& filename);
+    // A screenshot came in: the focused step's shows.
+    void screenshotLoaded(const QString& filename);
     void showOverlay(
         const QUuid& stepId, const QString& filename, const QImage& image, const QList<StepAnnotation>& marks);
     void dropOverlay();
@@ -82,8 +87,7 @@ private:
     QPointer<QWidget> m_overlay;
     QUuid m_overlayStep;
     QString m_overlayFile;
-    QString m_imageFile;
-    QImage m_image;
+    QPointer<ScreenshotCache> m_screenshots;
 };
 
 } // namespace zova

@@ -6,6 +6,7 @@
 #include "model/Guide.h"
 #include "model/Step.h"
 #include "model/VideoBackground.h"
+#include "style/CachedPaint.h"
 #include "style/PillButton.h"
 #include "style/Shapes.h"
 #include "style/StepBadge.h"
@@ -72,12 +73,15 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0, 0, 0, 0);
+        const QRectF r = QRectF(rect());
         const QPainterPath capsule = Shapes::capsule(r.adjusted(1, 0, -1, -2));
-        Shapes::paintShadow(painter, capsule, QColor(0, 0, 0, int(0.04 * 255)), 4, QPointF(0, 2));
-        painter.fillPath(capsule, Shapes::withAlpha(Qt::white, isDown() ? 0.75 : 0.55));
         const QRectF body = capsule.boundingRect();
-        Shapes::strokeInside(painter, body, body.height() / 2, Shapes::withAlpha(Qt::white, 0.7), 0.5);
+        // The capsule and its shadow from a picture kept for each state and size.
+        CachedPaint::paint(painter, r, QStringLiteral("backgroundButton/%1").arg(int(isDown())), [&](QPainter& p) {
+            Shapes::paintShadow(p, capsule, QColor(0, 0, 0, int(0.04 * 255)), 4, QPointF(0, 2));
+            p.fillPath(capsule, Shapes::withAlpha(Qt::white, isDown() ? 0.75 : 0.55));
+            Shapes::strokeInside(p, body, body.height() / 2, Shapes::withAlpha(Qt::white, 0.7), 0.5);
+        });
         const QRectF swatch(body.left() + 9, body.center().y() - 7, 14, 14);
         painter.fillPath(Shapes::roundedRect(swatch, 4), m_swatch);
         Shapes::strokeInside(painter, swatch, 4, QColor(0, 0, 0, int(0.15 * 255)), 0.5);

@@ -2,6 +2,7 @@
 
 #include "editor/EditorController.h"
 #include "engine/PermissionsService.h"
+#include "style/After.h"
 #include "style/PillButton.h"
 #include "style/Shapes.h"
 #include "style/Symbols.h"
@@ -88,10 +89,12 @@ QWidget* panel(const QString& name, QWidget* badge, const QString& title, const 
 
 } // namespace
 
-EmptyStateView::EmptyStateView(EditorController* controller, PermissionsService* permissions, QWidget* parent)
+EmptyStateView::EmptyStateView(
+    EditorController* controller, PermissionsService* permissions, Delay delay, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_permissions(permissions)
+    , m_delay(std::move(delay))
 {
     setObjectName(QStringLiteral("editorEmptyState"));
     auto* centre = new QVBoxLayout(this);
@@ -139,11 +142,6 @@ EmptyStateView::EmptyStateView(EditorController* controller, PermissionsService*
     centre->addWidget(m_noStepsPanel, 0, Qt::AlignHCenter);
     centre->addStretch(1);
 
-    m_poll.setInterval(pollIntervalMs);
-    connect(&m_poll, &QTimer::timeout, this, [this] {
-        if (m_permissions)
-            m_permissions->refreshSync();
-    });
     if (permissions)
         connect(permissions, &PermissionsService::inputMonitoringChanged, this, &EmptyStateView::refresh);
     refresh();
@@ -156,18 +154,27 @@ void EmptyStateView::refresh()
     m_noStepsPanel->setVisible(listening);
 }
 
+void EmptyStateView::pollThenWait(quint64 showing)
+{
+    if (showing != m_showing || !m_permissions)
+        return;
+    m_permissions->refreshSync();
+    after(m_delay, pollIntervalMs, this, [this, showing] { pollThenWait(showing); });
+}
+
 void EmptyStateView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!m_permissions)
         return;
-    m_permissions->refreshSync();
-    m_poll.start();
+    m_polling = true;
+    pollThenWait(++m_showing);
 }
 
 void EmptyStateView::hideEvent(QHideEvent* event)
 {
-    m_poll.stop();
+    ++m_showing;
+    m_polling = false;
     QWidget::hideEvent(event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "editor/canvas/CanvasFit.h"
 #include "editor/canvas/HotspotMarker.h"
+#include "style/CachedPaint.h"
 #include "style/Shapes.h"
 #include "style/Typography.h"
 #include "style/ZOVAColor.h"
@@ -31,11 +32,13 @@ ScreenshotView::ScreenshotView(QWidget* parent)
     connect(m_marker, &HotspotMarker::released, this, &ScreenshotView::hotspotReleased);
 }
 
-void ScreenshotView::setImage(const QImage& image)
+void ScreenshotView::setImage(const QImage& image, bool loading)
 {
-    if (image.cacheKey() == m_image.cacheKey() && image.isNull() == m_image.isNull())
+    loading = loading && image.isNull();
+    if (image.cacheKey() == m_image.cacheKey() && image.isNull() == m_image.isNull() && loading == m_loading)
         return;
     m_image = image;
+    m_loading = loading;
     m_scaled = QPixmap();
     relayout();
     update();
@@ -126,7 +129,7 @@ void ScreenshotView::paintEvent(QPaintEvent*)
     const QRectF card = cardRect();
     if (card.isEmpty())
         return;
-    if (m_fitted.isEmpty()) {
+    if (m_fitted.isEmpty() && !m_loading) {
         // The band of the missing screenshot, centred where the image would be.
         painter.setFont(Typography::font(13));
         const QString text = QStringLiteral("Screenshot missing");
@@ -139,16 +142,23 @@ void ScreenshotView::paintEvent(QPaintEvent*)
         return;
     }
     const QPainterPath cardPath = Shapes::roundedRect(card, cardRadius);
-    Shapes::paintShadow(painter, cardPath, QColor(0, 0, 0, int(0.08 * 255)), 14, QPointF(0, 6));
-    painter.fillPath(cardPath, m_backdrop);
-    painter.save();
-    painter.setClipPath(Shapes::roundedRect(m_fitted, imageRadius));
-    const qreal dpr = devicePixelRatioF();
-    const QSize device(
-        std::max(1, int(std::lround(m_fitted.width() * dpr))), std::max(1, int(std::lround(m_fitted.height() * dpr))));
-    painter.drawPixmap(m_fitted, scaledImage(device), QRectF(QPointF(), QSizeF(device)));
-    painter.restore();
-    Shapes::strokeInside(painter, card, cardRadius, QColor(0, 0, 0, int(0.07 * 255)), 0.5);
+    // The card's wide shadow and long outline cost several times a blend of their
+    // picture. The image lies inside the card, clear of the outline.
+    CachedPaint::paint(painter, QRectF(rect()), QStringLiteral("screenshotCard/") + m_backdrop.name(QColor::HexArgb),
+        [&](QPainter& p) {
+            Shapes::paintShadow(p, cardPath, QColor(0, 0, 0, int(0.08 * 255)), 14, QPointF(0, 6));
+            p.fillPath(cardPath, m_backdrop);
+            Shapes::strokeInside(p, card, cardRadius, QColor(0, 0, 0, int(0.07 * 255)), 0.5);
+        });
+    if (!m_fitted.isEmpty()) {
+        painter.save();
+        painter.setClipPath(Shapes::roundedRect(m_fitted, imageRadius));
+        const qreal dpr = devicePixelRatioF();
+        const QSize device(std::max(1, int(std::lround(m_fitted.width() * dpr))),
+            std::max(1, int(std::lround(m_fitted.height() * dpr))));
+        painter.drawPixmap(m_fitted, scaledImage(device), QRectF(QPointF(), QSizeF(device)));
+        painter.restore();
+    }
 }
 
 } // namespace zova

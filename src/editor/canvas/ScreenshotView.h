@@ -26,9 +26,12 @@ public:
 
     explicit ScreenshotView(QWidget* parent = nullptr);
 
-    // The screenshot (null for none), its backdrop and the hotspot to mark.
-    void setImage(const QImage& image);
+    // The screenshot (null for none), its backdrop and the hotspot to mark. A null
+    // image that is `loading` shows the card without it instead of "Screenshot missing".
+    void setImage(const QImage& image, bool loading = false);
     QImage image() const { return m_image; }
+    // No image yet, and one is on its way.
+    bool isLoading() const { return m_loading; }
     void setBackdrop(const QColor& color);
     QColor backdrop() const { return m_backdrop; }
     void setHotspot(QPointF hotspot);
@@ -59,6 +62,7 @@ private:
     const QPixmap& scaledImage(QSize deviceSize);
 
     QImage m_image;
+    bool m_loading = false;
     QColor m_backdrop = Qt::white;
     QPointF m_hotspot;
     QRectF m_fitted;

@@ -8,6 +8,7 @@
 #include "editor/list/StepListController.h"
 #include "model/Guide.h"
 #include "model/HexColor.h"
+#include "model/ImageReading.h"
 #include "model/ModelContext.h"
 #include "model/Step.h"
 
@@ -79,7 +80,9 @@ void StepCanvasController::setMarks(const QUuid& stepId, const QList<StepAnnotat
 void StepCanvasController::requestCrop()
 {
     const Step* s = m_editor.focusedStep();
-    if (!s || m_editor.files().load(s->screenshotFilename()).isNull()) {
+    // Only the file's header is read here: the canvas decodes the image off the GUI thread.
+    const std::optional<QString> path = s ? m_editor.files().path(s->screenshotFilename()) : std::nullopt;
+    if (!path || !declaredImageSize(*path)) {
         qCInfo(lcEditor) << "no crop: the screenshot cannot be read";
         return;
     }

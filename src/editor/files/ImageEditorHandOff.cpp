@@ -2,6 +2,7 @@
 
 #include "model/ImageReading.h"
 #include "model/Record.h"
+#include "model/TemporaryFiles.h"
 
 #include <QBuffer>
 #include <QDesktopServices>
@@ -11,7 +12,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace zova {
@@ -89,13 +89,8 @@ std::optional<ImageEditorHandOff::Result> ImageEditorHandOff::open(
     const QString writeFailed = QStringLiteral("Failed to write temporary image: ");
     if (!makePrivateFolder(m_folder))
         return Result { {}, writeFailed + QStringLiteral("the folder %1 could not be made.").arg(m_folder) };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnly) || file.write(*png) != png->size()
-        || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return Result { {}, writeFailed + reason };
-    }
+    if (auto written = TemporaryFiles::replaceFile(path, *png, TemporaryFiles::Access::OwnerOnly); !written)
+        return Result { {}, writeFailed + written.error() };
     (*m_copies)[stepId].append(path);
     if (!m_open(QUrl::fromLocalFile(path)))
         return Result { path,

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -41,11 +42,12 @@ StepListView::StepListView(EditorController* controller, ScreenshotCache* thumbn
 
     connect(controller, &EditorController::stepsChanged, this, &StepListView::rebuild);
     connect(controller, &EditorController::selectionChanged, viewport(), qOverload<>(&QWidget::update));
-    connect(controller, &EditorController::dragChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(controller, &EditorController::dragChanged, this, &StepListView::dragStateChanged);
     connect(controller, &EditorController::autoScrollRequested, this, &StepListView::scrollToGap);
     if (thumbnails)
         connect(thumbnails, &ScreenshotCache::loaded, this, &StepListView::thumbnailLoaded);
-    rebuild();
+    // The rows are laid out at the first resize, once the column's width is known:
+    // labels are laid out once, not first for a width the list never has.
 }
 
 int StepListView::rowWidth() const { return std::max(1, viewport()->width() - 2 * step_list::sidePadding); }
@@ -83,7 +85,8 @@ void StepListView::rebuild()
             // A miss old enough is looked for again; a file found makes the row grow.
             if (missing)
                 m_thumbnails->lookup(row.filename, thumbnailBox());
-            heights.append(step_row::height(row.label, row.hasThumbnail, width));
+            row.lines = step_row::labelLines(row.label, step_row::textWidth(width));
+            heights.append(step_row::height(row.lines, row.hasThumbnail));
             m_rows.append(row);
         }
     }
@@ -146,25 +149,51 @@ QVariantList StepListView::dumpItems() const
     return items;
 }
 
-void StepListView::paintEvent(QPaintEvent*)
+QRect StepListView::dropIndicatorRect(int gap) const
+{
+    if (gap < 0 || gap >= m_layout.gapTops.size())
+        return {};
+    const int top = m_layout.gapTops[gap] - offset() + (step_list::gapHeight - 3) / 2;
+    return QRect(step_list::sidePadding * 2, top, rowWidth() - step_list::sidePadding * 2, 3);
+}
+
+void StepListView::dragStateChanged()
+{
+    if (!m_controller)
+        return;
+    const DragState& now = m_controller->state().drag;
+    const auto indicator = [](const DragState& drag) { return drag.dragging ? drag.dropGap : std::nullopt; };
+    if (now.dragging != m_shownDrag.dragging) {
+        viewport()->update(); // the dragged row fades in or out
+    } else if (indicator(now) != indicator(m_shownDrag)) {
+        // Only the two drop indicators change, and the rows under them.
+        for (const std::optional<int> gap : { indicator(m_shownDrag), indicator(now) })
+            if (gap)
+                viewport()->update(dropIndicatorRect(*gap).adjusted(-1, -1, 1, 1));
+    }
+    m_shownDrag = now;
+}
+
+void StepListView::paintEvent(QPaintEvent* event)
 {
     if (!m_controller)
         return;
     QPainter painter(viewport());
     const EditorState& state = m_controller->state();
-    const QRect visible = viewport()->rect();
+    const QRegion dirty = event->region();
     const Guide* guide = m_controller->guide();
     const AccentHue hue
         = guide ? accent_hue::fromRawValue(guide->themeHueRaw()).value_or(AccentHue::Pink) : AccentHue::Pink;
     for (int i = 0; i < m_rows.size(); ++i) {
         const QRect rect = rowRect(i);
-        if (!rect.intersects(visible))
+        if (!dirty.intersects(rect))
             continue;
         const Row& row = m_rows[i];
         step_row::Look look;
         look.number = row.number;
         look.hue = hue;
         look.label = row.label;
+        look.lines = row.lines;
         look.focused = state.selection.focused == row.id;
         look.selected = state.selection.selected.contains(row.id);
         look.dragged = state.drag.dragging == row.id;
@@ -173,13 +202,13 @@ void StepListView::paintEvent(QPaintEvent*)
             look.thumbnail = m_thumbnails->lookup(row.filename, thumbnailBox()).image;
         step_row::paint(painter, rect, look);
     }
-    if (state.drag.dragging && state.drag.dropGap && *state.drag.dropGap < m_layout.gapTops.size()) {
-        const int top = m_layout.gapTops[*state.drag.dropGap] - offset() + (step_list::gapHeight - 3) / 2;
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ZOVAColor::accent());
-        painter.drawRoundedRect(
-            QRectF(step_list::sidePadding * 2, top, rowWidth() - step_list::sidePadding * 2, 3), 1.5, 1.5);
+    if (state.drag.dragging && state.drag.dropGap) {
+        if (const QRect indicator = dropIndicatorRect(*state.drag.dropGap); !indicator.isEmpty()) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ZOVAColor::accent());
+            painter.drawRoundedRect(QRectF(indicator), 1.5, 1.5);
+        }
     }
 }
 

@@ -38,6 +38,8 @@ public:
     QSize thumbnailBox() const;
     // The row a click at a viewport point hits, or -1.
     int rowAt(QPoint viewportPoint) const;
+    // The drop indicator of gap `gap` in viewport coordinates; empty for a gap out of range.
+    QRect dropIndicatorRect(int gap) const;
 
     // The handlers of a drag over the list, also for tests without a drag session.
     bool acceptsPayload(const QMimeData* mime) const;
@@ -60,6 +62,8 @@ protected:
 
 private:
     void rebuild();
+    // Repaints what a change of the drag shows: the dragged row, or the drop indicators.
+    void dragStateChanged();
     void updateScrollRange();
     void thumbnailLoaded(const QString& filename);
     void startDrag(const QUuid& id);
@@ -72,6 +76,7 @@ private:
         QUuid id;
         int number = 1;
         QString label;
+        QStringList lines; // the label laid out for the row's width
         QString filename;
         bool hasThumbnail = false;
     };
@@ -81,6 +86,7 @@ private:
     QList<Row> m_rows;
     step_list::Layout m_layout;
     int m_layoutWidth = -1;
+    DragState m_shownDrag; // the drag the last repaint was asked for
     std::optional<QUuid> m_pressedId;
     QPoint m_pressPos;
     QVariantAnimation m_scrollAnimation;

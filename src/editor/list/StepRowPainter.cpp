@@ -1,10 +1,12 @@
 #include "editor/list/StepRowPainter.h"
 
+#include "style/CachedPaint.h"
 #include "style/Shapes.h"
 #include "style/StepBadge.h"
 #include "style/Typography.h"
 #include "style/ZOVAColor.h"
 
+#include <QCache>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,16 +23,7 @@ constexpr int labelGap = 3;
 QFont measureFont() { return Typography::font(labelSize, QFont::DemiBold); }
 QFont labelFont(bool focused) { return Typography::font(labelSize, focused ? QFont::DemiBold : QFont::Medium); }
 
-} // namespace
-
-int textWidth(int rowWidth) { return std::max(1, rowWidth - padding - badgeSize - spacing - padding); }
-
-QSize thumbnailBox(int rowWidth, qreal devicePixelRatio)
-{
-    return QSize(qRound(textWidth(rowWidth) * devicePixelRatio), qRound(thumbnailHeight * devicePixelRatio));
-}
-
-QStringList labelLines(const QString& label, int width)
+QStringList layOut(const QString& label, int width)
 {
     const QFont font = measureFont();
     QTextLayout layout(label, font);
@@ -50,21 +43,11 @@ QStringList labelLines(const QString& label, int width)
     return lines;
 }
 
-int height(const QString& label, bool hasThumbnail, int rowWidth)
-{
-    const int lines = int(labelLines(label, textWidth(rowWidth)).size());
-    const int column
-        = lines * QFontMetrics(measureFont()).lineSpacing() + (hasThumbnail ? labelGap + thumbnailHeight : 0);
-    return padding + std::max(badgeSize, column) + padding;
-}
-
-void paint(QPainter& painter, const QRect& rect, const Look& look)
+void draw(QPainter& painter, const QRect& rect, const Look& look, const QStringList& lines)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (look.dragged)
-        painter.setOpacity(0.35);
     const QRectF box(rect);
     if (look.focused || look.selected) {
         const QColor accent = ZOVAColor::accent();
@@ -81,10 +64,11 @@ void paint(QPainter& painter, const QRect& rect, const Look& look)
     painter.setFont(font);
     painter.setPen(ZOVAColor::label());
     int y = rect.top() + padding;
-    for (const QString& line : labelLines(look.label, width)) {
+    const int lineSpacing = QFontMetrics(measureFont()).lineSpacing();
+    for (const QString& line : lines) {
         painter.drawText(QRect(x, y, width, metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
             metrics.elidedText(line, Qt::ElideRight, width));
-        y += QFontMetrics(measureFont()).lineSpacing();
+        y += lineSpacing;
     }
     if (look.hasThumbnail && !look.thumbnail.isNull()) {
         const QRectF target(x, y + labelGap, width, thumbnailHeight);
@@ -100,6 +84,58 @@ void paint(QPainter& painter, const QRect& rect, const Look& look)
         painter.restore();
         Shapes::strokeInside(painter, target, 6, ZOVAColor::separator(), 0.5);
     }
+    painter.restore();
+}
+
+} // namespace
+
+int textWidth(int rowWidth) { return std::max(1, rowWidth - padding - badgeSize - spacing - padding); }
+
+QSize thumbnailBox(int rowWidth, qreal devicePixelRatio)
+{
+    return QSize(qRound(textWidth(rowWidth) * devicePixelRatio), qRound(thumbnailHeight * devicePixelRatio));
+}
+
+QStringList labelLines(const QString& label, int width)
+{
+    // Labels are short and a guide has a few hundred: a few guides' worth is kept.
+    static QCache<QString, QStringList> laidOut(2048);
+    const QString key = QString::number(width) + QLatin1Char('|') + label;
+    if (const QStringList* lines = laidOut.object(key))
+        return *lines;
+    const QStringList lines = layOut(label, width);
+    laidOut.insert(key, new QStringList(lines));
+    return lines;
+}
+
+int height(const QStringList& lines, bool hasThumbnail)
+{
+    const int column = int(lines.size()) * QFontMetrics(measureFont()).lineSpacing()
+        + (hasThumbnail ? labelGap + thumbnailHeight : 0);
+    return padding + std::max(badgeSize, column) + padding;
+}
+
+int height(const QString& label, bool hasThumbnail, int rowWidth)
+{
+    return height(labelLines(label, textWidth(rowWidth)), hasThumbnail);
+}
+
+void paint(QPainter& painter, const QRect& rect, const Look& look)
+{
+    const QStringList lines = look.lines.isEmpty() ? labelLines(look.label, textWidth(rect.width())) : look.lines;
+    const QString key = QStringLiteral("stepRow/%1/%2/%3%4%5/%6/")
+                            .arg(look.number)
+                            .arg(accent_hue::rawValue(look.hue))
+                            .arg(int(look.focused))
+                            .arg(int(look.selected))
+                            .arg(int(look.hasThumbnail))
+                            .arg(look.thumbnail.cacheKey())
+        + lines.join(QLatin1Char('\n'));
+    // A faded row is drawn directly (CachedPaint passes painters with an opacity through).
+    painter.save();
+    if (look.dragged)
+        painter.setOpacity(0.35);
+    CachedPaint::paint(painter, QRectF(rect), key, [&](QPainter& p) { draw(p, rect, look, lines); });
     painter.restore();
 }
 

@@ -24,6 +24,8 @@ struct Look {
     int number = 1;
     AccentHue hue = AccentHue::Pink;
     QString label;
+    // The label as labelLines() lays it out for the row's width; laid out when empty.
+    QStringList lines;
     bool focused = false;
     bool selected = false;
     bool dragged = false; // drawn faded while its drag runs
@@ -35,9 +37,14 @@ struct Look {
 int textWidth(int rowWidth);
 // The thumbnail box of the widest row of a list column, in device pixels.
 QSize thumbnailBox(int rowWidth, qreal devicePixelRatio);
-// The label as drawn: at most two lines, the second elided.
+// The label as drawn: at most two lines, the second elided. Kept for the labels
+// laid out lately, so a list laid out again shapes no text it shaped before.
 QStringList labelLines(const QString& label, int width);
+// The height of a row whose label is laid out in `lines`.
+int height(const QStringList& lines, bool hasThumbnail);
 int height(const QString& label, bool hasThumbnail, int rowWidth);
+// Paints the row from an image of it kept for its look (see CachedPaint), so a
+// row painted again shapes no text and strokes no outline.
 void paint(QPainter& painter, const QRect& rect, const Look& look);
 
 // The picture under the pointer while a row is dragged: badge and one line of label.

@@ -4,6 +4,7 @@
 #include "editor/EditorTexts.h"
 #include "editor/list/StepListView.h"
 #include "model/Guide.h"
+#include "style/CachedPaint.h"
 #include "style/CircleButton.h"
 #include "style/Shapes.h"
 #include "style/Symbols.h"
@@ -167,8 +168,11 @@ void StepsSidebar::refreshFooter()
 void StepsSidebar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Shapes::withAlpha(Shapes::controlBackground(), 0.6));
-    painter.fillRect(QRectF(width() - 0.5, 0, 0.5, height()), ZOVAColor::separator());
+    // The translucent column from its picture: blending it costs less than filling it.
+    CachedPaint::paint(painter, QRectF(rect()), QStringLiteral("stepsSidebar"), [this](QPainter& p) {
+        p.fillRect(rect(), Shapes::withAlpha(Shapes::controlBackground(), 0.6));
+        p.fillRect(QRectF(width() - 0.5, 0, 0.5, height()), ZOVAColor::separator());
+    });
 }
 
 } // namespace zova

@@ -1,6 +1,7 @@
 #include "editor/marks/AnnotationToolbar.h"
 
 #include "editor/EditorController.h"
+#include "style/CachedPaint.h"
 #include "style/Shapes.h"
 #include "style/Symbols.h"
 #include "style/Typography.h"
@@ -86,15 +87,18 @@ void AnnotationToolButton::paintEvent(QPaintEvent*)
     const bool active = isChecked();
     // The shadow spreads past the capsule; the widget leaves it room below.
     const QRectF capsule = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QPainterPath shape = Shapes::capsule(capsule);
-    Shapes::paintShadow(p, shape,
-        active ? Shapes::withAlpha(ZOVAColor::purple(), 0.4) : Shapes::withAlpha(Qt::black, 0.04), shadowRadius,
-        shadowOffset);
-    if (active)
-        p.fillPath(shape, ZOVAGradient::brand(capsule));
-    else
-        p.fillPath(shape, Shapes::withAlpha(Qt::white, 0.55));
-    Shapes::strokeInside(p, capsule, capsule.height() / 2, Shapes::withAlpha(Qt::white, 0.7), 0.5);
+    // The capsule and its shadow from a picture kept for each look and size.
+    CachedPaint::paint(p, QRectF(rect()), QStringLiteral("annotationTool/%1").arg(int(active)), [&](QPainter& q) {
+        const QPainterPath shape = Shapes::capsule(capsule);
+        Shapes::paintShadow(q, shape,
+            active ? Shapes::withAlpha(ZOVAColor::purple(), 0.4) : Shapes::withAlpha(Qt::black, 0.04), shadowRadius,
+            shadowOffset);
+        if (active)
+            q.fillPath(shape, ZOVAGradient::brand(capsule));
+        else
+            q.fillPath(shape, Shapes::withAlpha(Qt::white, 0.55));
+        Shapes::strokeInside(q, capsule, capsule.height() / 2, Shapes::withAlpha(Qt::white, 0.7), 0.5);
+    });
 
     const QColor ink = active ? QColor(Qt::white) : ZOVAColor::ink2();
     const QFont font = Typography::semibold(textSize);

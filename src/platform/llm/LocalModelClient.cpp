@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace zova::llm {
 
 namespace {
@@ -92,13 +94,24 @@ QNetworkReply* LocalModelClient::send(const QUrl& url, const QByteArray* body, i
     });
     timer->start(timeoutMs);
     // An answer is held whole until it ends: one that grows past the cap (or says it
-    // will) is cut off at once, so a server can neither fill memory nor the page.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received <= maxAnswerBytes && total <= maxAnswerBytes)
+    // will) is cut off, so a server can neither fill memory nor the page. While nothing
+    // is read here the network thread hands over little more than the cap, however
+    // long this thread is busy; each hand-over is looked at as it arrives (progress
+    // is reported only every so often, after megabytes on loopback).
+    reply->setReadBufferSize(maxAnswerBytes + 1);
+    const auto refuseWhenTooLarge = [reply](qint64 size) {
+        if (size <= maxAnswerBytes || reply->property(tooLargeProperty).toBool())
             return;
         reply->setProperty(tooLargeProperty, true);
         reply->abort();
+    };
+    connect(reply, &QNetworkReply::readyRead, reply,
+        [reply, refuseWhenTooLarge] { refuseWhenTooLarge(reply->bytesAvailable()); });
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuseWhenTooLarge] {
+        refuseWhenTooLarge(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
     });
+    connect(reply, &QNetworkReply::downloadProgress, reply,
+        [refuseWhenTooLarge](qint64 received, qint64 total) { refuseWhenTooLarge(std::max(received, total)); });
     return reply;
 }
 
