@@ -162,8 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Themes, MenuAndCheckBoxTest, ::testing::Values(light, d
 
 // A dialog of fields: captions beside an empty entry, beside an entry with typed
 // text and its cursor, beside a combo box showing its choice and arrow, and a
-// caption above a wide entry; a highlighted menu row in its frame; a button of
-// white text on an orange face.
+// caption above a wide entry; a highlighted menu row in its frame; a
+// highlighted menu row below another item; a button of white text on an
+// orange face.
 struct Form {
     QImage image;
     QList<QPair<QPoint, QString>> clicks; // a click and what it names
@@ -207,6 +208,14 @@ Form form(const Theme& theme)
     p.drawText(row.adjusted(10, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Exit"));
     p.drawText(row.adjusted(0, 0, -10, 0), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("Ctrl+Q"));
     f.clicks.append({ QPoint(row.right() - 30, row.center().y()), QStringLiteral("Exit") });
+
+    // An open menu's items, the second under the pointer: white on blue, no frame.
+    p.drawText(QRect(300, 12, 110, 24), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Copy"));
+    const QRect highlighted(296, 38, 118, 24);
+    p.fillRect(highlighted, QColor(53, 132, 228));
+    p.setPen(Qt::white);
+    p.drawText(highlighted.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Paste"));
+    f.clicks.append({ highlighted.center() + QPoint(30, 0), QStringLiteral("Paste") });
 
     // A suggested action: white on an orange face, with no frame around it.
     const QRect key(300, 200, 100, 34);

@@ -47,7 +47,11 @@ std::optional<QString> labelOfFrame(const WordReader& reader, const QImage& imag
     if (!phrases)
         return std::nullopt;
     qCDebug(lcVision) << "Read the face" << face;
-    if (isFieldFace(face, *phrases, image.size())) {
+    // A plain face with text set on its left is as likely a highlighted row
+    // named by that text: only a framed field, or an empty one, takes a caption.
+    const bool empty
+        = std::none_of(phrases->begin(), phrases->end(), [](const TextBox& p) { return holdsWordCharacter(p.text); });
+    if ((framed || empty) && isFieldFace(face, *phrases, image.size())) {
         Contrast around = Contrast::Global;
         const std::optional<QList<TextBox>> near = readPhrases(reader, image, captionArea(face, image.rect()), around);
         const auto insideControl = [&](const TextBox& phrase) {
@@ -66,7 +70,9 @@ std::optional<QString> labelOfFrame(const WordReader& reader, const QImage& imag
     // A framed face that shows nothing but an icon is an icon-only button.
     if (std::all_of(phrases->begin(), phrases->end(), [](const TextBox& p) { return p.text.isEmpty(); }))
         return framed ? std::optional(QString()) : std::nullopt;
-    const std::optional<qsizetype> best = nearestTextBox(*phrases, clickPixel, image.size());
+    // The face is the control clicked: its text names it however far the click
+    // lies from that text's middle.
+    const std::optional<qsizetype> best = nearestTextBox(*phrases, clickPixel, image.size(), unlimitedReach);
     // A plain face is told from the window by its colour alone: an unsure
     // reading of it leaves the label to the readings around the click.
     if (!best || (!framed && (*phrases)[*best].confidence < leastGlyphConfidence))

@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Faces, FieldFaceTest,
         FaceCase { "centredCaption", QRect(200, 100, 200, 30), { phrase(270, 108, 60, 14, "Export") }, false },
         FaceCase { "textAcrossTheFace", QRect(200, 100, 200, 30),
             { phrase(206, 108, 80, 14, "Sans Regular"), phrase(370, 108, 20, 14, "12") }, false },
-        FaceCase { "squareKey", QRect(200, 100, 40, 30), {}, false }),
+        FaceCase { "squareKey", QRect(200, 100, 40, 30), {}, false },
+        FaceCase { "severalLinesHigh", QRect(200, 100, 266, 61), {}, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CaptionCase {
