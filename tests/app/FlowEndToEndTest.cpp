@@ -153,7 +153,7 @@ protected:
 
 TEST_F(IconSession, ThePickerShowsTheApplicationIconsOfMinimisedWindows)
 {
-    const QColor tileColour(0x7c, 0x3a, 0xed);
+    const QColor tileColour(0x2a, 0x9d, 0x8f);
     const QString tileTitle = QStringLiteral("Tile");
     startMinimised(m_tile, tileTitle, tileColour.name());
     ASSERT_FALSE(HasFatalFailure());

@@ -20,7 +20,7 @@ def tile(colour, side=64):
 
 def main():
     title = sys.argv[1] if len(sys.argv) > 1 else "GTK Icon Target"
-    icon = sys.argv[2] if len(sys.argv) > 2 else "#7c3aed"
+    icon = sys.argv[2] if len(sys.argv) > 2 else "#2a9d8f"
     window = Gtk.Window(title=title)
     window.set_default_size(420, 280)
     window.move(700, 120)
