@@ -173,13 +173,20 @@ int main(int argc, char** argv)
     for (const QString& arg : args)
         if (arg != QStringLiteral("-v"))
             only = arg;
-    // The tuning set is the one the reader is tuned on; the held-out set is
-    // never tuned on and tells what users see.
-    const zova::labelset::Set tuning = zova::labelset::load(QStringLiteral(ZOVA_LABEL_SET_DIR));
-    const zova::labelset::Set heldOut = zova::labelset::load(QStringLiteral(ZOVA_HELDOUT_LABEL_SET_DIR));
-    for (const zova::labelset::Set* set : { &tuning, &heldOut }) {
-        if (!set->error.isEmpty() || set->clicks.isEmpty()) {
-            std::printf("label set: %s\n", qPrintable(set->error));
+    // The reader is tuned on the first two sets; the held-out set, on
+    // applications neither shows, is never tuned on and tells what users see.
+    struct NamedSet {
+        const char* name;
+        zova::labelset::Set set;
+        SetFigures figures;
+    };
+    std::vector<NamedSet> sets;
+    sets.push_back({ "first (tuned on)", zova::labelset::load(QStringLiteral(ZOVA_LABEL_SET_DIR)), {} });
+    sets.push_back({ "second (tuned on)", zova::labelset::load(QStringLiteral(ZOVA_SECOND_LABEL_SET_DIR)), {} });
+    sets.push_back({ "held-out", zova::labelset::load(QStringLiteral(ZOVA_HELDOUT_LABEL_SET_DIR)), {} });
+    for (const NamedSet& named : sets) {
+        if (!named.set.error.isEmpty() || named.set.clicks.isEmpty()) {
+            std::printf("label set %s: %s\n", named.name, qPrintable(named.set.error));
             return 1;
         }
     }
@@ -191,19 +198,23 @@ int main(int argc, char** argv)
     QSemaphore ready;
     pool.start([&ready] { ready.release(); });
     ready.acquire();
-    vision.recognizeStepLabel({ 0, 0 }, tuning.images.begin().value());
+    vision.recognizeStepLabel({ 0, 0 }, sets.front().set.images.begin().value());
 
-    const SetFigures tuned = measure(vision, "tuning", tuning, only, verbose);
-    const SetFigures held = measure(vision, "held-out", heldOut, only, verbose);
-    if (tuned.ours.times.empty() || held.ours.times.empty())
+    std::vector<double> ours, peer, oursCpu, peerCpu;
+    for (NamedSet& named : sets) {
+        named.figures = measure(vision, named.name, named.set, only, verbose);
+        ours = joined(ours, named.figures.ours.times);
+        peer = joined(peer, named.figures.peer.times);
+        oursCpu = joined(oursCpu, named.figures.ours.cpuTimes);
+        peerCpu = joined(peerCpu, named.figures.peer.cpuTimes);
+    }
+    // Clicks kept out by the argument leave a set empty.
+    std::erase_if(sets, [](const NamedSet& named) { return named.figures.clicks == 0; });
+    if (sets.empty())
         return 1;
-    printFigures("tuning", tuned);
-    printFigures("held-out", held);
+    for (const NamedSet& named : sets)
+        printFigures(named.name, named.figures);
 
-    const std::vector<double> ours = joined(tuned.ours.times, held.ours.times);
-    const std::vector<double> peer = joined(tuned.peer.times, held.peer.times);
-    const std::vector<double> oursCpu = joined(tuned.ours.cpuTimes, held.ours.cpuTimes);
-    const std::vector<double> peerCpu = joined(tuned.peer.cpuTimes, held.peer.cpuTimes);
     const QString clicks = QString::number(ours.size());
     // Each side's figure beside the peer's same figure: max with max, p95 with p95.
     for (const auto& [what, p] : { std::pair { "max", 1.0 }, std::pair { "p95", 0.95 }, std::pair { "median", 0.5 } })
@@ -218,15 +229,16 @@ int main(int argc, char** argv)
     zova::bench::row("OCR label per click, max wall and CPU (all threads)",
         zova::bench::Cost { ours.back(), oursCpu.back() }, zova::bench::Cost { peer.back(), peerCpu.back() },
         "< 150 ms");
-    for (const auto& [name, f] : { std::pair { "tuning", &tuned }, std::pair { "held-out", &held } }) {
+    for (const NamedSet& named : sets) {
+        const SetFigures& f = named.figures;
         zova::bench::row(qPrintable(QStringLiteral("OCR labels naming the clicked control, %1 set, of %2 clicks")
-                                        .arg(QLatin1String(name))
-                                        .arg(f->clicks)),
-            100.0 * double(f->ours.exact) / double(f->clicks), "%", 100.0 * double(f->peer.exact) / double(f->clicks),
+                                        .arg(QLatin1String(named.name))
+                                        .arg(f.clicks)),
+            100.0 * double(f.ours.exact) / double(f.clicks), "%", 100.0 * double(f.peer.exact) / double(f.clicks),
             ">= 90 %");
         zova::bench::row(
-            qPrintable(QStringLiteral("OCR labels taken from another window, %1 set").arg(QLatin1String(name))),
-            double(f->wrongWindow), "labels", std::nullopt, "<= 0 labels");
+            qPrintable(QStringLiteral("OCR labels taken from another window, %1 set").arg(QLatin1String(named.name))),
+            double(f.wrongWindow), "labels", std::nullopt, "<= 0 labels");
     }
     return 0;
 }

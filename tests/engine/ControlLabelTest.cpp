@@ -160,5 +160,89 @@ TEST_P(MenuAndCheckBoxTest, NamesTheItemOfAShortcutAndTheCaptionOfABox)
 INSTANTIATE_TEST_SUITE_P(Themes, MenuAndCheckBoxTest, ::testing::Values(light, dark),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A dialog of fields: captions beside an empty entry, beside an entry with typed
+// text and its cursor, beside a combo box showing its choice and arrow, and a
+// caption above a wide entry; a highlighted menu row in its frame; a
+// highlighted menu row below another item; a button of white text on an
+// orange face.
+struct Form {
+    QImage image;
+    QList<QPair<QPoint, QString>> clicks; // a click and what it names
+};
+
+Form form(const Theme& theme)
+{
+    Form f { QImage(420, 300, QImage::Format_RGB32), {} };
+    f.image.fill(theme.window);
+    QPainter p(&f.image);
+    p.setFont(interfaceFont());
+    const auto field = [&](const QRect& r) {
+        p.fillRect(r, theme.face);
+        p.setPen(theme.frame);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.setPen(theme.text);
+    };
+    const QStringList captions = { QStringLiteral("First name"), QStringLiteral("Last name"), QStringLiteral("Group") };
+    for (int i = 0; i < 3; ++i) {
+        const QRect box(110, 12 + 40 * i, 170, 30);
+        p.setPen(theme.text);
+        p.drawText(QRect(12, box.top(), 90, 30), Qt::AlignVCenter | Qt::AlignLeft, captions[i]);
+        field(box);
+        f.clicks.append({ QPoint(box.left() + 120, box.center().y()), captions[i] });
+    }
+    // Typed text with its cursor, and a combo box's choice with its arrow.
+    p.drawText(QRect(118, 52, 100, 30), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("mara.k"));
+    p.drawLine(162, 60, 162, 74);
+    p.drawText(QRect(118, 92, 100, 30), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Family"));
+    p.setBrush(theme.text);
+    p.drawPolygon(QPolygon({ QPoint(258, 103), QPoint(268, 103), QPoint(263, 109) }));
+    p.setBrush(Qt::NoBrush);
+
+    p.drawText(12, 150, QStringLiteral("String to Find"));
+    field(QRect(12, 158, 268, 30));
+    f.clicks.append({ QPoint(200, 173), QStringLiteral("String to Find") });
+
+    // A menu row under the pointer, framed, with its shortcut on the right.
+    const QRect row(12, 210, 268, 26);
+    field(row);
+    p.drawText(row.adjusted(10, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Exit"));
+    p.drawText(row.adjusted(0, 0, -10, 0), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("Ctrl+Q"));
+    f.clicks.append({ QPoint(row.right() - 30, row.center().y()), QStringLiteral("Exit") });
+
+    // An open menu's items, the second under the pointer: white on blue, no frame.
+    p.drawText(QRect(300, 12, 110, 24), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Copy"));
+    const QRect highlighted(296, 38, 118, 24);
+    p.fillRect(highlighted, QColor(53, 132, 228));
+    p.setPen(Qt::white);
+    p.drawText(highlighted.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Paste"));
+    f.clicks.append({ highlighted.center() + QPoint(30, 0), QStringLiteral("Paste") });
+
+    // A suggested action: white on an orange face, with no frame around it.
+    const QRect key(300, 200, 100, 34);
+    p.fillRect(key, QColor(230, 97, 0));
+    p.setPen(Qt::white);
+    p.drawText(key, Qt::AlignCenter, QStringLiteral("Send"));
+    f.clicks.append({ key.center() + QPoint(30, 0), QStringLiteral("Send") });
+    return f;
+}
+
+class FormLabelTest : public ::testing::TestWithParam<Theme> { };
+
+TEST_P(FormLabelTest, NamesFieldsByTheirCaptionsAndRowsByTheirItems)
+{
+    const Form f = form(GetParam());
+    const VisionService vision;
+    for (const auto& [click, caption] : f.clicks)
+        EXPECT_EQ(vision.recognizeStepLabel(click, f.image).value_or(QStringLiteral("no label")).toStdString(),
+            quoted(caption).toStdString())
+            << "click at " << click.x() << ", " << click.y();
+}
+
+// Dark themes that frame their fields in a lighter grey than the window.
+const Theme darkFramed { "darkFramed", dark.window, dark.face, QColor(96, 96, 96), dark.text };
+
+INSTANTIATE_TEST_SUITE_P(Themes, FormLabelTest, ::testing::Values(light, darkFramed),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace zova

@@ -13,8 +13,9 @@
 
 #include <optional>
 
-// The labelled clicks on screenshots of real applications: the tuning set in
-// tests/engine/labels and the held-out set in tests/engine/labels-heldout.
+// The labelled clicks on screenshots of real applications: the tuning sets in
+// tests/engine/labels and tests/engine/labels-second, and the held-out set in
+// tests/engine/labels-heldout, on applications that neither tuning set shows.
 // Each click names the image, the click and the text a person names the
 // clicked control by (empty where the right answer is no label). Screen
 // captures also carry their windows, so that the part of the image that the

@@ -1,5 +1,7 @@
 #include "engine/vision/ControlFrames.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -140,6 +142,72 @@ QRect frameAround(const QImage& image, QPoint point, QSize largest)
         return {};
     const QRect inside(QPoint(left + 1, top + 1), QPoint(right - 1, bottom - 1));
     if (inside.width() > largest.width() || inside.height() > largest.height())
+        return {};
+    return inside.translated(area.topLeft());
+}
+
+QRect plainFaceAround(const QImage& image, QPoint point, QSize largest)
+{
+    // Colours differing by no more than this (summed over red, green and blue)
+    // are one face: gradients and anti-aliasing stay within it.
+    constexpr int sameColour = 24;
+    constexpr int sample = 3;
+    const QRect area = QRect(point - QPoint(largest.width(), largest.height()), largest * 2).intersected(image.rect());
+    if (!area.contains(point))
+        return {};
+    const QImage rgb = image.copy(area).convertToFormat(QImage::Format_RGB32);
+    const QPoint p = point - area.topLeft();
+    // The commonest colour near the point: the face, whatever glyph was hit.
+    QHash<QRgb, int> counts;
+    QRgb face = rgb.pixel(p);
+    int most = 0;
+    for (int y = std::max(0, p.y() - sample); y <= std::min(rgb.height() - 1, p.y() + sample); ++y)
+        for (int x = std::max(0, p.x() - sample); x <= std::min(rgb.width() - 1, p.x() + sample); ++x) {
+            const int count = ++counts[rgb.pixel(x, y)];
+            if (count > most) {
+                most = count;
+                face = rgb.pixel(x, y);
+            }
+        }
+    const auto same = [&](int x, int y) {
+        const QRgb c = rgb.pixel(x, y);
+        return std::abs(qRed(c) - qRed(face)) + std::abs(qGreen(c) - qGreen(face)) + std::abs(qBlue(c) - qBlue(face))
+            <= sameColour;
+    };
+    const int width = rgb.width(), height = rgb.height();
+    std::vector<uchar> seen(size_t(width) * size_t(height), 0);
+    std::vector<QPoint> stack;
+    for (int y = std::max(0, p.y() - sample); y <= std::min(height - 1, p.y() + sample); ++y)
+        for (int x = std::max(0, p.x() - sample); x <= std::min(width - 1, p.x() + sample); ++x)
+            if (same(x, y)) {
+                seen[size_t(y) * size_t(width) + size_t(x)] = 1;
+                stack.push_back({ x, y });
+            }
+    int left = p.x(), right = p.x(), top = p.y(), bottom = p.y();
+    while (!stack.empty()) {
+        const QPoint q = stack.back();
+        stack.pop_back();
+        // The face reaches the area's side: it is larger than any control.
+        if (q.x() == 0 || q.y() == 0 || q.x() == width - 1 || q.y() == height - 1)
+            return {};
+        left = std::min(left, q.x());
+        right = std::max(right, q.x());
+        top = std::min(top, q.y());
+        bottom = std::max(bottom, q.y());
+        for (const QPoint d : { QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1) }) {
+            const QPoint n = q + d;
+            uchar& mark = seen[size_t(n.y()) * size_t(width) + size_t(n.x())];
+            if (!mark && same(n.x(), n.y())) {
+                mark = 1;
+                stack.push_back(n);
+            }
+        }
+    }
+    // Smaller than a glyph's stroke or a check box: no control's face.
+    constexpr QSize smallest(24, 14);
+    const QRect inside(QPoint(left, top), QPoint(right, bottom));
+    if (inside.width() > largest.width() || inside.height() > largest.height() || inside.width() < smallest.width()
+        || inside.height() < smallest.height())
         return {};
     return inside.translated(area.topLeft());
 }

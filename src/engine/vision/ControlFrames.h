@@ -31,4 +31,12 @@ FrameLines eraseFrames(QImage& grey, int background);
 // frame itself.
 QRect frameAround(const QImage& image, QPoint point, QSize largest);
 
+// The face of one plain colour around `point` (pixels of `image`): the bounds of
+// the pixels of the colour around the point that join it, going round the
+// glyphs on it, when they stay inside a rectangle no larger than `largest`,
+// as a coloured button, a key, a field or a highlighted row does, and no
+// smaller than a check box. A null rectangle when they reach farther, as a
+// window's background does, or the face is smaller.
+QRect plainFaceAround(const QImage& image, QPoint point, QSize largest);
+
 } // namespace zova::vision

@@ -2,16 +2,19 @@
 
 #include "engine/VisionLog.h"
 #include "engine/vision/ControlFrames.h"
+#include "engine/vision/FieldCaptions.h"
 #include "engine/vision/LabelText.h"
 #include "engine/vision/LineCuts.h"
 #include "engine/vision/MenuShortcuts.h"
 #include "engine/vision/NearestTextBox.h"
+#include "engine/vision/PhraseGrouping.h"
 #include "engine/vision/PhraseReader.h"
 #include "engine/vision/ReadingRegions.h"
 #include "engine/vision/SideTask.h"
 #include "engine/vision/WholeLineReading.h"
 #include "engine/vision/WordReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -24,20 +27,61 @@ constexpr QSize largestFace(320, 64);
 // Cut lines read whole, at most, when each one read moves away from the click.
 constexpr int maxWholeReads = 3;
 
-// The caption of the button or key whose frame holds the click, read on its own
-// as one line: the face is the control the click named, whatever lies outside.
-std::optional<QString> captionInFrame(const WordReader& reader, const QImage& image, QPointF clickPixel)
+// The label of a click inside the frame or the plain face of a control (a
+// coloured button, a field, a highlighted row), an empty text when the
+// control is named by no text, or no value when the frame does not settle it. A button or key is named
+// by the caption read inside its face as one line: the face is the control the
+// click named, whatever lies outside. A field (an entry or a combo box) is named
+// by its caption beside or above it, whatever was typed into it; a field
+// without a caption by what it shows.
+std::optional<QString> labelOfFrame(const WordReader& reader, const QImage& image, QPointF clickPixel)
 {
-    const QRect face = frameAround(image, clickPixel.toPoint(), largestFace);
+    QRect face = frameAround(image, clickPixel.toPoint(), largestFace);
+    const bool framed = !face.isNull();
+    if (!framed)
+        face = plainFaceAround(image, clickPixel.toPoint(), largestFace);
     if (face.isNull())
         return std::nullopt;
     Contrast contrast = Contrast::Global;
     const std::optional<QList<TextBox>> phrases = readPhrases(reader, image, face, contrast, Layout::Line);
-    if (!phrases || phrases->isEmpty())
+    if (!phrases)
         return std::nullopt;
     qCDebug(lcVision) << "Read the face" << face;
-    return labelOfNearestBox(*phrases, clickPixel, image.size());
+    // A plain face with text set on its left is as likely a highlighted row
+    // named by that text: only a framed field, or an empty one, takes a caption.
+    const bool empty
+        = std::none_of(phrases->begin(), phrases->end(), [](const TextBox& p) { return holdsWordCharacter(p.text); });
+    if ((framed || empty) && isFieldFace(face, *phrases, image.size())) {
+        Contrast around = Contrast::Global;
+        const std::optional<QList<TextBox>> near = readPhrases(reader, image, captionArea(face, image.rect()), around);
+        const auto insideControl = [&](const TextBox& phrase) {
+            const QPoint middle(
+                int(phrase.box.center().x() * image.width()), int(phrase.box.center().y() * image.height()));
+            const QRect other = frameAround(image, middle, largestFace);
+            return !other.isNull() && other != face;
+        };
+        if (near) {
+            if (const std::optional<TextBox> caption = fieldCaption(face, *near, image.size(), insideControl))
+                return formatLabel(caption->text);
+        }
+    }
+    if (phrases->isEmpty())
+        return std::nullopt;
+    // A framed face that shows nothing but an icon is an icon-only button.
+    if (std::all_of(phrases->begin(), phrases->end(), [](const TextBox& p) { return p.text.isEmpty(); }))
+        return framed ? std::optional(QString()) : std::nullopt;
+    // The face is the control clicked: its text names it however far the click
+    // lies from that text's middle.
+    const std::optional<qsizetype> best = nearestTextBox(*phrases, clickPixel, image.size(), unlimitedReach);
+    // A plain face is told from the window by its colour alone: an unsure
+    // reading of it leaves the label to the readings around the click.
+    if (!best || (!framed && (*phrases)[*best].confidence < leastGlyphConfidence))
+        return std::nullopt;
+    return labelOfChosenBox(*phrases, *best);
 }
+
+// A label settled by a reading: an empty text settles that the click names nothing.
+std::optional<QString> named(const QString& label) { return label.isEmpty() ? std::nullopt : std::optional(label); }
 
 struct ClickAreaLabel {
     QString label;
@@ -78,6 +122,9 @@ std::optional<ClickAreaLabel> labelOfClickArea(const WordReader& reader, const Q
     if (boxContains(box, click)) {
         if (holding)
             holding();
+        // A click on an icon names nothing.
+        if ((*lines)[*best].text.isEmpty())
+            return ClickAreaLabel { QString(), true };
         // A shortcut names the item on its left, which may lie beyond the area:
         // the row is read whole from the area's left side on.
         QRectF row = box;
@@ -106,8 +153,8 @@ std::optional<QString> LabelReader::read(QPointF clickPixel, const QImage& image
     const WordReader reader(m_pool);
     if (image.width() < 1 || image.height() < 1 || !std::isfinite(clickPixel.x()) || !std::isfinite(clickPixel.y()))
         return std::nullopt;
-    if (std::optional<QString> label = captionInFrame(reader, image, clickPixel))
-        return label;
+    if (std::optional<QString> label = labelOfFrame(reader, image, clickPixel))
+        return named(*label);
     // A phrase holding the click beats every other, so a small area is read
     // first. Where that finds no phrase on the click, the area is read again
     // telling text by local contrast, which light text on a dark face needs.
@@ -127,18 +174,18 @@ std::optional<QString> LabelReader::read(QPointF clickPixel, const QImage& image
         dropped = true;
     });
     if (near && near->holdsClick)
-        return near->label;
+        return named(near->label);
     // A reading by level that found no word at all was done by local contrast.
     if (contrast == Contrast::Global) {
         readLocal.finish();
         if (dropped)
             readLocally(nullptr);
         if (local && (local->holdsClick || !near))
-            return local->label;
+            return named(local->label);
     }
     readLocal.drop();
     if (near)
-        return near->label;
+        return named(near->label);
 
     // Otherwise every line within reach of the click competes.
     const QRect region = proximityArea(image.size(), clickPixel);

@@ -13,7 +13,7 @@ double centreDistance(const QRectF& box, QPointF click)
     return std::hypot(centre.x() - click.x(), centre.y() - click.y());
 }
 
-std::optional<qsizetype> nearestTextBox(const QList<TextBox>& boxes, QPointF clickPixel, QSize imageSize)
+std::optional<qsizetype> nearestTextBox(const QList<TextBox>& boxes, QPointF clickPixel, QSize imageSize, double reach)
 {
     if (imageSize.width() < 1 || imageSize.height() < 1)
         return std::nullopt;
@@ -30,7 +30,7 @@ std::optional<qsizetype> nearestTextBox(const QList<TextBox>& boxes, QPointF cli
             best = i;
         }
     }
-    if (!best || !(bestDistance < proximityThreshold))
+    if (!best || !(bestDistance < reach))
         return std::nullopt;
     return best;
 }

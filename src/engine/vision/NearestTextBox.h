@@ -20,8 +20,13 @@ constexpr double proximityThreshold = 0.15;
 // lies nearest, when that is closer than the threshold; on equal distances the
 // earlier box wins. Distances are measured in fractions of each side, so a
 // box's nearness does not depend on the image's shape. No value for an empty
-// image or when no box is near enough.
-std::optional<qsizetype> nearestTextBox(const QList<TextBox>& boxes, QPointF clickPixel, QSize imageSize);
+// image or when no box is nearer than `reach`.
+std::optional<qsizetype> nearestTextBox(
+    const QList<TextBox>& boxes, QPointF clickPixel, QSize imageSize, double reach = proximityThreshold);
+
+// A reach beyond every box of an image: the nearest box names the click
+// wherever it lies, as inside the face of the control clicked.
+constexpr double unlimitedReach = 2.0;
 
 // The label of the nearest box, formed by `formatLabel`.
 std::optional<QString> labelOfNearestBox(const QList<TextBox>& boxes, QPointF clickPixel, QSize imageSize);

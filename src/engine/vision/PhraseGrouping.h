@@ -14,8 +14,12 @@ namespace zova::vision {
 // heights mislead: a mnemonic's underline makes a word's box taller.
 constexpr double phraseGap = 1.45;
 
+// A mark or an icon before a phrase is its check box, radio button or icon
+// while the gap between them stays within this many of the mark's heights.
+constexpr double markReach = 1.5;
+
 // Whether a word is a reading of a radio mark, a check box or a frame's remains:
-// one or two marks without a letter or digit.
+// up to three marks without a letter or digit.
 bool isMark(const Word& word);
 
 // The word's text, with a doubled reading of one glyph ("Cc" for a key's "C")
@@ -32,12 +36,36 @@ constexpr double leastGlyphConfidence = 70;
 // digit. Such a glyph never starts a label.
 bool isLeadingGlyph(const Word& word);
 
+// Below this confidence a short reading with a letter or digit is more likely
+// an icon than text; a key's digit is read with more.
+constexpr double leastWordConfidence = 50;
+
+// Whether a phrase is the recogniser's reading of an icon, a frame's remains or
+// a mark rather than text: at most three characters, read with less than
+// `leastGlyphConfidence` when none is a letter or digit, else with less than
+// `leastWordConfidence`; digits alone are text. Icon-only buttons are named by
+// no text at all.
+bool isNoise(const TextBox& phrase);
+
+// Whether `word` ends a caption ("Name:"): what follows it is the control it
+// names, never part of its phrase.
+bool isCaptionEnd(const Word& word);
+
+// `word` without the one or two marks glued before its first letter ("|/Show",
+// "‘Default"): a check box's or an icon's remains read as part of the word.
+// Opening brackets stay.
+QString withoutLeadingMarks(const QString& word);
+
 // The words (of an image of `imageSize`) grouped into phrases, each with the box
 // around its words: words on one line join while no frame stands between them
 // and their space is within `phraseGap`. A mark beside words parts them and is
 // left out; a mark alone (a key's "+") stays. A leading glyph's text is left
 // out while its box stays in the phrase's: a click on a check box's mark names
-// the caption beside it. Phrases lower than `minimumTextHeight` are dropped.
+// the caption beside it. A caption's closing colon is left out. Phrases lower
+// than `minimumTextHeight` are dropped; noise keeps its box with no text. A mark,
+// alone or beside words, or a noise just before a phrase on its line
+// (`markReach`) lends it its box and goes: a click on a check box names the
+// caption beside it.
 QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize);
 
 } // namespace zova::vision

@@ -14,6 +14,8 @@ constexpr double minimumTextHeight = 0.008;
 struct TextBox {
     QRectF box;
     QString text;
+    // The recogniser's least confidence in a word of the text, 0 to 100.
+    double confidence = 100;
 };
 
 // One word read from a screenshot.

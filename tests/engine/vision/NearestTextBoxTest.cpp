@@ -70,6 +70,15 @@ TEST(NearestTextBox, ClickRowsCountFromTheTop)
     EXPECT_EQ(labelOfNearestBox(lines, { 500, 460 }, { 1000, 500 }), std::nullopt);
 }
 
+TEST(NearestTextBox, AReachOfItsOwnNamesFartherBoxes)
+{
+    // Inside a control's face its text names the click wherever it lies.
+    const QList<TextBox> lines = { box(0.1, 0.4, 0.1, 0.1, "Paste") };
+    EXPECT_EQ(nearestTextBox(lines, { 500, 225 }, { 1000, 500 }), std::nullopt);
+    EXPECT_EQ(nearestTextBox(lines, { 500, 225 }, { 1000, 500 }, unlimitedReach), 0);
+    EXPECT_EQ(nearestTextBox(lines, { 1000, 0 }, { 1000, 500 }, unlimitedReach), 0) << "the farthest corner";
+}
+
 TEST(NearestTextBox, EmptyImageGivesNone)
 {
     const QList<TextBox> lines = { box(0, 0, 1, 1, "All") };

@@ -58,6 +58,49 @@ INSTANTIATE_TEST_SUITE_P(Words, PhraseGroupingTest,
         GroupCase { "tooLowDropped", { word(100, 40, "tiny", 1, false, 0.5) }, {} }),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct NoiseCase {
+    const char* name;
+    QList<Word> words;
+    // Each phrase as its text, "@", and its box's left side in pixels.
+    QStringList phrases;
+};
+
+class NoiseAndMarksTest : public ::testing::TestWithParam<NoiseCase> { };
+
+// Icons read as a few unsure characters name nothing yet keep their box; marks
+// glued to a word, and a caption's colon, are no part of its name; a check
+// box's mark just before its caption lends the caption its box.
+TEST_P(NoiseAndMarksTest, NoiseNeverBecomesOrStartsALabel)
+{
+    QStringList phrases;
+    for (const TextBox& phrase : groupPhrases(GetParam().words, imageSize))
+        phrases << phrase.text + QStringLiteral("@") + QString::number(qRound(phrase.box.left() * 1000));
+    EXPECT_EQ(phrases.join(QLatin1Char('|')).toStdString(), GetParam().phrases.join(QLatin1Char('|')).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, NoiseAndMarksTest,
+    ::testing::Values(NoiseCase { "unsureIconNamesNothing", { unsure(100, 8, "oO", 45) }, { "@100" } },
+        NoiseCase { "unsureMarkNamesNothing", { unsure(100, 8, "|", 51) }, { "@100" } },
+        NoiseCase {
+            "iconFarFromWordsStaysApart", { unsure(100, 8, "oO", 45), word(300, 40, "Save") }, { "@100", "Save@300" } },
+        NoiseCase {
+            "marksGluedToAWordLeftOut", { word(100, 60, "|/Show"), word(166, 40, "Tips") }, { "Show Tips@100" } },
+        NoiseCase { "quoteGluedToAWordLeftOut",
+            { word(100, 60,
+                "\xe2\x80\x98"
+                "Default") },
+            { "Default@100" } },
+        NoiseCase { "openingBracketStays", { word(100, 60, "(None)") }, { "(None)@100" } },
+        NoiseCase { "captionColonLeftOut", { word(100, 50, "Name:") }, { "Name@100" } },
+        NoiseCase {
+            "captionColonEndsThePhrase", { word(100, 50, "Port:"), word(156, 20, "21") }, { "Port@100", "21@156" } },
+        NoiseCase { "checkBoxMarkLendsItsBox", { word(80, 10, "[_]"), word(100, 40, "Gift"), word(146, 30, "wrap") },
+            { "Gift wrap@80" } },
+        NoiseCase { "markApartLendsItsBox", { word(60, 12, "_!"), word(90, 60, "Regular") }, { "Regular@60" } },
+        NoiseCase { "iconApartLendsItsBox", { unsure(60, 12, "lM", 40), word(90, 80, "Remember") }, { "Remember@60" } },
+        NoiseCase { "keyMarkFarFromWordsStays", { word(100, 10, "+"), word(200, 30, "mod") }, { "+@100", "mod@200" } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PhraseGrouping, APhraseBoxHoldsItsWords)
 {
     const QList<TextBox> phrases = groupPhrases({ word(100, 40, "Save"), word(146, 20, "as") }, imageSize);

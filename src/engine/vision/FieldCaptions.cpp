@@ -1,0 +1,97 @@
+#include "engine/vision/FieldCaptions.h"
+
+#include <QRectF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zova::vision {
+
+namespace {
+
+// A field is at least this many times as wide as it is high; keys and most
+// buttons are not.
+constexpr double fieldShape = 3.0;
+// A field holds one line: it is no higher than this many pixels.
+constexpr int highestField = 44;
+// A caption beside a field lies within this many of the field's heights of its
+// left side; one above it, within this many of them of its top.
+constexpr double besideReach = 6.0;
+constexpr double aboveReach = 1.5;
+// Pixels by which a caption may overlap the field's side (anti-aliasing).
+constexpr double touching = 2.0;
+
+QRectF inPixels(const QRectF& box, QSize imageSize)
+{
+    return QRectF(box.x() * imageSize.width(), box.y() * imageSize.height(), box.width() * imageSize.width(),
+        box.height() * imageSize.height());
+}
+
+} // namespace
+
+bool holdsWordCharacter(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+bool isFieldFace(const QRect& face, const QList<TextBox>& phrases, QSize imageSize)
+{
+    if (face.isEmpty() || face.width() < fieldShape * face.height() || face.height() > highestField)
+        return false;
+    QRectF text;
+    for (const TextBox& phrase : phrases) {
+        const QRectF box = inPixels(phrase.box, imageSize);
+        // One glyph at the right end is the field's drop-down arrow or clear icon.
+        const bool icon = phrase.text.trimmed().size() <= 1 && box.left() >= face.left() + 0.75 * face.width();
+        if (holdsWordCharacter(phrase.text) && !icon)
+            text = text.isNull() ? box : text.united(box);
+    }
+    if (text.isNull())
+        return true;
+    // Text set against the left side, as typed into an entry or chosen in a
+    // combo box; a button's caption stands in its middle.
+    const double left = text.left() - face.left();
+    const double right = face.left() + face.width() - text.right();
+    return 3 * left < right;
+}
+
+QRect captionArea(const QRect& face, const QRect& image)
+{
+    const int beside = int(std::ceil(besideReach * face.height()));
+    const int above = int(std::ceil(2 * face.height()));
+    return QRect(face.left() - beside, face.top() - above, face.width() + beside, face.height() + above)
+        .intersected(image);
+}
+
+std::optional<TextBox> fieldCaption(const QRect& face, const QList<TextBox>& phrases, QSize imageSize,
+    const std::function<bool(const TextBox&)>& insideControl)
+{
+    const QRectF field(face);
+    std::optional<TextBox> beside, above;
+    double besideGap = besideReach * field.height();
+    double aboveGap = aboveReach * field.height();
+    for (const TextBox& phrase : phrases) {
+        const QRectF box = inPixels(phrase.box, imageSize);
+        if (!holdsWordCharacter(phrase.text)
+            || box.intersects(field.adjusted(touching, touching, -touching, -touching)))
+            continue;
+        const double middle = box.center().y();
+        if (box.right() <= field.left() + touching && middle >= field.top() && middle <= field.bottom()) {
+            const double gap = field.left() - box.right();
+            if (gap <= besideGap && !(insideControl && insideControl(phrase))) {
+                besideGap = gap;
+                beside = phrase;
+            }
+        } else if (box.bottom() <= field.top() + touching && box.left() >= field.left() - field.height()
+            && box.left() <= field.left() + field.width() / 2) {
+            const double gap = field.top() - box.bottom();
+            if (gap <= aboveGap && !(insideControl && insideControl(phrase))) {
+                aboveGap = gap;
+                above = phrase;
+            }
+        }
+    }
+    return beside ? beside : above;
+}
+
+} // namespace zova::vision

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/vision/TextBox.h"
+
+#include <QList>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace zova::vision {
+
+// Whether a text carries a reading: a letter or a digit.
+bool holdsWordCharacter(const QString& text);
+
+// Whether the face of a frame (image pixels) holding `phrases` (read inside it)
+// is a field, an entry or a combo box, rather than a button or a key: it holds
+// no text, or text set against its left side (a glyph alone in its right
+// quarter is its arrow or icon), and it is wide and one line high. A person names
+// such a field by its caption, not by what was typed into it.
+bool isFieldFace(const QRect& face, const QList<TextBox>& phrases, QSize imageSize);
+
+// The caption of the field `face` (image pixels) among `phrases` read around
+// it (fractions of an image of `imageSize`): the nearest phrase on its left
+// whose middle lies within the field's rows, else the nearest one just above
+// it that starts by its left side. Phrases that overlap the field, and those
+// `insideControl` says lie inside the frame of another control, are no caption.
+std::optional<TextBox> fieldCaption(const QRect& face, const QList<TextBox>& phrases, QSize imageSize,
+    const std::function<bool(const TextBox&)>& insideControl = {});
+
+// The area around `face` (image pixels) where its caption may lie, clipped to `image`.
+QRect captionArea(const QRect& face, const QRect& image);
+
+} // namespace zova::vision

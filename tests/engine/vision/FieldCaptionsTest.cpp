@@ -1,0 +1,77 @@
+#include "engine/vision/FieldCaptions.h"
+
+#include <gtest/gtest.h>
+
+namespace zova::vision {
+namespace {
+
+const QSize imageSize(1000, 200);
+
+// A phrase at a box given in pixels of a 1000 x 200 image.
+TextBox phrase(double x, double y, double w, double h, const char* text)
+{
+    return { QRectF(x / 1000, y / 200, w / 1000, h / 200), QString::fromUtf8(text) };
+}
+
+struct FaceCase {
+    const char* name;
+    QRect face;
+    QList<TextBox> phrases;
+    bool field;
+};
+
+class FieldFaceTest : public ::testing::TestWithParam<FaceCase> { };
+
+TEST_P(FieldFaceTest, TellsFieldsFromButtons)
+{
+    EXPECT_EQ(isFieldFace(GetParam().face, GetParam().phrases, imageSize), GetParam().field);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, FieldFaceTest,
+    ::testing::Values(FaceCase { "emptyField", QRect(200, 100, 200, 30), {}, true },
+        FaceCase { "typedTextOnTheLeft", QRect(200, 100, 200, 30), { phrase(206, 108, 40, 14, "mara.k") }, true },
+        FaceCase { "comboChoiceAndArrow", QRect(200, 100, 200, 30),
+            { phrase(206, 108, 40, 14, "Family"), phrase(380, 110, 8, 8, "v") }, true },
+        FaceCase { "iconNoiseOnly", QRect(200, 100, 200, 30), { phrase(380, 108, 8, 8, "") }, true },
+        FaceCase { "centredCaption", QRect(200, 100, 200, 30), { phrase(270, 108, 60, 14, "Export") }, false },
+        FaceCase { "textAcrossTheFace", QRect(200, 100, 200, 30),
+            { phrase(206, 108, 80, 14, "Sans Regular"), phrase(370, 108, 20, 14, "12") }, false },
+        FaceCase { "squareKey", QRect(200, 100, 40, 30), {}, false },
+        FaceCase { "severalLinesHigh", QRect(200, 100, 266, 61), {}, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CaptionCase {
+    const char* name;
+    QList<TextBox> phrases;
+    std::optional<QString> caption;
+};
+
+class FieldCaptionTest : public ::testing::TestWithParam<CaptionCase> { };
+
+// The field (200, 100, 200, 30); the phrase "Left" lies inside another control.
+TEST_P(FieldCaptionTest, IsTheCaptionBesideElseAboveTheField)
+{
+    const auto insideControl = [](const TextBox& p) { return p.text == QStringLiteral("Left"); };
+    const std::optional<TextBox> caption
+        = fieldCaption(QRect(200, 100, 200, 30), GetParam().phrases, imageSize, insideControl);
+    EXPECT_EQ(caption ? std::optional(caption->text) : std::nullopt, GetParam().caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phrases, FieldCaptionTest,
+    ::testing::Values(CaptionCase { "beside", { phrase(120, 108, 60, 14, "Name") }, QStringLiteral("Name") },
+        CaptionCase { "nearestBesideWins", { phrase(20, 108, 50, 14, "Group"), phrase(120, 108, 60, 14, "Name") },
+            QStringLiteral("Name") },
+        CaptionCase {
+            "aboveWhenNoneBeside", { phrase(200, 70, 100, 14, "String to Find") }, QStringLiteral("String to Find") },
+        CaptionCase { "besideBeatsAbove", { phrase(200, 70, 100, 14, "Options"), phrase(120, 108, 60, 14, "Name") },
+            QStringLiteral("Name") },
+        CaptionCase { "tooFarAbove", { phrase(200, 30, 100, 14, "Title") }, std::nullopt },
+        CaptionCase { "tooFarBeside", { phrase(0, 108, 10, 14, "A") }, std::nullopt },
+        CaptionCase { "otherRowBeside", { phrase(120, 150, 60, 14, "Email") }, std::nullopt },
+        CaptionCase { "insideAnotherControl", { phrase(120, 108, 40, 14, "Left") }, std::nullopt },
+        CaptionCase { "typedTextIsNoCaption", { phrase(206, 108, 40, 14, "Mara") }, std::nullopt },
+        CaptionCase { "noiseIsNoCaption", { phrase(170, 108, 8, 8, "") }, std::nullopt }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace zova::vision
