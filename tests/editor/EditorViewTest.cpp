@@ -322,6 +322,9 @@ TEST_F(EditorViewTest, DragOverRowHalvesAndDrop)
 TEST_F(EditorViewTest, AGapChangeRepaintsOnlyTheDropIndicators)
 {
     open({ 0, 1, 2, 3, 4, 5 });
+    // Thumbnails and the screenshot in, and painted: nothing else repaints meanwhile.
+    m_thumbnails.waitForIdle();
+    QCoreApplication::processEvents();
     QWidget* viewport = list()->viewport();
     PaintWatch watch(viewport);
     QRegion& painted = watch.painted;
