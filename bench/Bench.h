@@ -5,7 +5,10 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,7 +55,8 @@ inline double measure(const char* name, int runs, const std::function<void()>& b
 }
 
 // CPU time, in milliseconds, of every thread of this process so far and of its
-// children that have been waited for (a QProcess that finished, a joined helper).
+// children that have been waited for (a QProcess that finished, a joined helper,
+// and what adoptOrphans() brings).
 inline double cpuMsSoFar()
 {
     timespec self {};
@@ -72,13 +76,52 @@ struct Cost {
     Cost per(double items) const { return { wallMs / items, cpuMs / items }; }
 };
 
+namespace detail {
+inline bool& adopting()
+{
+    static bool on = false;
+    return on;
+}
+} // namespace detail
+
+// Makes this process the reaper of the processes its children leave behind when
+// they end (a browser's zygote and the renderers it waited for), so that their CPU
+// time reaches cpuMsSoFar() too: without it the time of a process whose parent
+// ended first is lost. Call it once, before the first side runs, in a benchmark
+// that starts no child it does not wait for.
+inline void adoptOrphans()
+{
+    if (::prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) == 0)
+        detail::adopting() = true;
+}
+
+// Reaps the processes adopted from a side that ended, waiting up to `timeoutMs`
+// for those still ending.
+inline void reapOrphans(int timeoutMs = 10000)
+{
+    if (!detail::adopting())
+        return;
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        const pid_t pid = ::waitpid(-1, nullptr, WNOHANG);
+        if (pid > 0)
+            continue;
+        if (pid < 0 || t.elapsed() > timeoutMs)
+            return; // none left (ECHILD), or one that does not end
+        ::usleep(2000);
+    }
+}
+
 inline Cost timed(const std::function<void()>& body)
 {
+    reapOrphans(); // what an untimed run before left behind is not this body's
     const double cpu = cpuMsSoFar();
     QElapsedTimer t;
     t.start();
     body();
     const double wall = double(t.nsecsElapsed()) / 1e6;
+    reapOrphans();
     return { wall, cpuMsSoFar() - cpu };
 }
 

@@ -109,7 +109,7 @@ void openToPaintedList(QWidget* host, Guide* guide, ModelContext* context, Scree
         return true;
     };
     while (!visibleReady())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents); // a decode reports back
     list->viewport()->repaint();
 }
 
@@ -223,7 +223,7 @@ int main(int argc, char** argv)
     host.resize(1280, 820);
     host.show();
     while (!host.windowHandle() || !host.windowHandle()->isExposed())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents); // a decode reports back
 
     Guide* guide = seed(context, 200, QSize(1920, 1080));
     const double coldMs = bench::measure(
@@ -238,7 +238,8 @@ int main(int argc, char** argv)
 
     {
         // Rows scrolled into view fill in later; the scroll itself only paints.
-        std::unique_ptr<GuideEditorView> view(openEditor(guide, context, &thumbnails));
+        std::unique_ptr<GuideEditorView> view(openEditor(guide, context, &thumbnails, &host));
+        view->repaint();
         thumbnails.clear();
         QApplication::processEvents();
         StepListView* list = view->sidebar()->list();

@@ -1,9 +1,11 @@
 // HTML folder of 100 steps, and PDFs of 20 and 100 steps, all with distinct 1920x1080
 // screenshots; each PDF side by side with headless Chromium printing the very page
-// the export prints, and once with Chromium printing the embedded page; then the
-// time a missing screenshot adds to a PDF. With --docs
-// DIR it writes a rendered PDF page of a three-step guide with every kind of mark to
-// DIR/export-pdf-page.png and exits.
+// the export prints (wall time, and CPU time of every process either side starts),
+// its size, its pixels at 200 dpi beside Chromium's and beside a print of the
+// lossless screenshots, and once with Chromium printing the embedded page; then the
+// time a missing screenshot adds to a PDF. With --docs DIR it writes a rendered PDF
+// page of a three-step guide with every kind of mark to DIR/export-pdf-page.png and
+// exits.
 #include "Bench.h"
 
 #include "export/ExportService.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -147,14 +150,28 @@ double exportPdf(const ExportService& service, const Guide& guide, const QString
     std::optional<ExportService::Result> result;
     QElapsedTimer t;
     t.start();
-    service.exportPDF(guide, to, {}, nullptr, [&](const ExportService::Result& r) { result = r; });
-    while (!result)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // Waits in an event loop, as the application does, not spinning a core.
+    QEventLoop loop;
+    service.exportPDF(guide, to, {}, nullptr, [&](const ExportService::Result& r) {
+        result = r;
+        loop.quit();
+    });
+    if (!result)
+        loop.exec();
     if (!result->hasValue()) {
         std::fprintf(stderr, "PDF export failed: %s\n", qPrintable(result->error().description()));
         return -1;
     }
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Runs pdftoppm; its complaints about the fonts of a PDF go nowhere. False when it failed.
+bool pdftoppm(const QStringList& arguments)
+{
+    QProcess p;
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(QStringLiteral("pdftoppm"), arguments);
+    return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 int writeDocs(ModelContext* context, const QString& dir)
@@ -194,8 +211,7 @@ int writeDocs(ModelContext* context, const QString& dir)
     if (exportPdf(ExportService(screenshotFolder()), *guide, pdf) < 0)
         return 1;
     const QString png = QDir(dir).filePath(QStringLiteral("export-pdf-page"));
-    const int rc = QProcess::execute(QStringLiteral("pdftoppm"), { "-png", "-r", "60", "-singlefile", pdf, png });
-    if (rc != 0)
+    if (!pdftoppm({ "-png", "-r", "60", "-singlefile", pdf, png }))
         return 1;
     std::printf("wrote %s.png\n", qPrintable(png));
     return 0;
@@ -211,7 +227,7 @@ std::optional<double> meanDifferenceAt200Dpi(const QString& a, const QString& b,
     const QString pdfs[2] = { a, b };
     for (int i = 0; i < 2; ++i) {
         const QString stem = folder + QStringLiteral("/dpi200-%1").arg(i);
-        if (QProcess::execute(QStringLiteral("pdftoppm"), { "-r", "200", "-png", "-singlefile", pdfs[i], stem }) != 0)
+        if (!pdftoppm({ "-r", "200", "-png", "-singlefile", pdfs[i], stem }))
             return std::nullopt;
         images[i] = QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
     }
@@ -248,7 +264,32 @@ std::optional<QString> pageOfOneSheet(const QString& page, const QString& pdf)
                                  .arg(size.captured(1), size.captured(2))
                                  .toUtf8();
     html.replace("</head>", sheet);
-    const QString out = QFileInfo(page).absolutePath() + QStringLiteral("/one-sheet.html");
+    const QString out
+        = QFileInfo(page).absolutePath() + '/' + QFileInfo(page).completeBaseName() + QStringLiteral("-one-sheet.html");
+    QFile file(out);
+    if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size())
+        return std::nullopt;
+    return out;
+}
+
+// The printed page at `pageFile` once more, beside it, with each screenshot the
+// lossless file it was made from in place of its JPEG (the guides here have no blur
+// marks, so nothing else differs); its file, or none.
+std::optional<QString> losslessPage(const QString& pageFile, const ExportService::Page& page)
+{
+    QFile in(pageFile);
+    if (!in.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray html = in.readAll();
+    const QString folder = QFileInfo(pageFile).absolutePath();
+    for (qsizetype i = 0; i < page.steps.size(); ++i) {
+        const QByteArray jpeg = QStringLiteral("\"shot-%1.jpg\"").arg(i + 1).toUtf8();
+        const QString png = QStringLiteral("lossless-%1.png").arg(i + 1);
+        if (!html.contains(jpeg) || !QFile::copy(page.steps[i].screenshotPath, folder + '/' + png))
+            return std::nullopt;
+        html.replace(jpeg, '"' + png.toUtf8() + '"');
+    }
+    const QString out = folder + QStringLiteral("/lossless.html");
     QFile file(out);
     if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size())
         return std::nullopt;
@@ -280,6 +321,9 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     zova::bench::useHome(home.path());
     QApplication app(argc, argv);
+    // Both browsers leave their renderers to a zygote that their main process never
+    // waits for: the renderers' CPU time counts only when this process reaps them.
+    bench::adoptOrphans();
 
     QTemporaryDir storeDir;
     auto opened = ModelContainer::open(storeDir.path() + "/ZOVA.store");
@@ -410,6 +454,23 @@ int main(int argc, char** argv)
                 bench::row(crispName, *difference, "levels", std::nullopt, "< 1 levels");
             else
                 bench::failedRow(crispName);
+            // What the JPEG screenshots cost in crispness: ours beside chromium's print
+            // of the same page with the lossless screenshots (untimed).
+            const std::optional<QString> lossless = oursOk && !chromium.isEmpty()
+                ? losslessPage(pageFolder + '/' + *page, service.pageOf(*guide))
+                : std::nullopt;
+            const std::optional<QString> losslessSheet = lossless ? pageOfOneSheet(*lossless, oursPdf) : std::nullopt;
+            const QString losslessPdf = out.filePath(QStringLiteral("chromium-lossless-20.pdf"));
+            const std::optional<double> loss = losslessSheet && printWithChromium(*losslessSheet, losslessPdf)
+                ? meanDifferenceAt200Dpi(oursPdf, losslessPdf, out.path())
+                : std::nullopt;
+            const char* lossName = "PDF at 200 dpi, mean channel difference from a print of the lossless screenshots";
+            // Deterministic for the same packages: JPEG at quality 95 gives 0.24 levels
+            // here, at 90 about 0.28; the target holds the screenshots' text as crisp as 95.
+            if (loss)
+                bench::row(lossName, *loss, "levels", std::nullopt, "< 0.27 levels");
+            else
+                bench::failedRow(lossName);
         }
     }
 

@@ -280,6 +280,7 @@ int main(int argc, char** argv)
     VideoExportService service(std::move(d));
     // The same with espeak-ng synthesizing every narration during the export.
     VideoExportService::Dependencies live;
+    live.storage = &screenshotFolder();
     for (auto& s : live.pool)
         s = std::make_unique<speech::EspeakProcessSynthesizer>();
     live.narratorVoice = [voice] { return voice; };

@@ -9,7 +9,7 @@ wm_log=${xvfb_log/zova-xvfb/zova-openbox}
 display_file=$(mktemp)
 wm_pid=
 cleanup() {
-  kill $wm_pid "$xvfb_pid" 2>/dev/null || true
+  kill $wm_pid $xvfb_pid 2>/dev/null || true
   wait 2>/dev/null || true
   rm -f "$display_file" "$xvfb_log" "$wm_log"
 }
@@ -27,25 +27,42 @@ come_up() {
 give_up() {
   echo "xsession.sh: $1 did not come up${display_num:+ on :$display_num}; the end of its log:" >&2
   tail -n 20 "$2" >&2 || true
+  if [ "$2" != "$xvfb_log" ]; then
+    echo "xsession.sh: the end of Xvfb's log:" >&2
+    tail -n 20 "$xvfb_log" >&2 || true
+  fi
   cleanup
   exit 125
 }
 
-# Xvfb picks a free display itself and writes its number once it accepts
-# connections, so sessions started at the same moment never share a display.
-# ZOVA_TEST_DISPLAY asks for one display number instead.
-display_arg=(-displayfd 3)
-[ -n "${ZOVA_TEST_DISPLAY:-}" ] && display_arg=(":$ZOVA_TEST_DISPLAY")
-Xvfb "${display_arg[@]}" -screen 0 1920x1080x24 -nolisten tcp +extension Composite +extension RANDR \
-  3>"$display_file" >"$xvfb_log" 2>&1 &
-xvfb_pid=$!
+# Each try takes a random display number far from the usual low ones, since
+# another session (possibly with its own /tmp) may hold a low one; Xvfb writes
+# the number once it accepts connections. A try whose server dies (its display
+# was taken after all) is given up for another number. ZOVA_TEST_DISPLAY asks
+# for one display number instead.
 trap cleanup EXIT
-display_num=${ZOVA_TEST_DISPLAY:-}
-display_ready() {
-  [ -n "$display_num" ] || display_num=$(sed -n 1p "$display_file")
-  [ -n "$display_num" ] && DISPLAY=":$display_num" xdpyinfo >/dev/null 2>&1
-}
-come_up "$xvfb_pid" display_ready || give_up Xvfb "$xvfb_log"
+xvfb_pid=
+display_num=
+display_ready() { [ -s "$display_file" ] && DISPLAY=":$display_num" xdpyinfo >/dev/null 2>&1; }
+for _ in $(seq 8); do
+  display_num=${ZOVA_TEST_DISPLAY:-$((1000 + (RANDOM * 32768 + RANDOM) % 30000))}
+  if [ -z "${ZOVA_TEST_DISPLAY:-}" ] &&
+    { [ -e "/tmp/.X11-unix/X$display_num" ] || [ -e "/tmp/.X$display_num-lock" ]; }; then
+    continue
+  fi
+  : >"$display_file"
+  Xvfb ":$display_num" -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp \
+    +extension Composite +extension RANDR 3>"$display_file" >"$xvfb_log" 2>&1 &
+  xvfb_pid=$!
+  if come_up "$xvfb_pid" display_ready && kill -0 "$xvfb_pid" 2>/dev/null; then
+    break
+  fi
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+  [ -z "${ZOVA_TEST_DISPLAY:-}" ] || break
+done
+[ -n "$xvfb_pid" ] || give_up Xvfb "$xvfb_log"
 export DISPLAY=":$display_num"
 
 openbox --sm-disable >"$wm_log" 2>&1 &

@@ -258,7 +258,7 @@ Expected<QString, QString> ExportService::writePrintedPage(
             return unexpected(shot.error());
         sources.append(*shot);
     }
-    for (const ShadowPicture& picture : printShadowPictures()) {
+    for (const PrintFile& picture : printShadowFiles()) {
         QByteArray png;
         QBuffer buffer(&png);
         if (!buffer.open(QIODevice::WriteOnly) || !picture.image.save(&buffer, "PNG"))

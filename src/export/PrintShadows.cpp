@@ -65,13 +65,66 @@ void gaussianBlur(std::vector<float>& values, QSize pixels, double sigma)
     pass(scratch, values, h, w, w, 1);
 }
 
-QString borderImage(const ShadowPicture& picture)
+QString px(double value) { return QString::number(value) + QStringLiteral("px"); }
+
+// One file of a picture and the background layer that lays it in place over a box
+// reaching the picture's outset past its element.
+struct Part {
+    PrintFile file;
+    QString layer;
+};
+
+QList<Part> partsOf(const ShadowPicture& picture)
 {
-    return QStringLiteral("border-image: url(\"%1\") %2 / %3px / %4px stretch")
-        .arg(picture.fileName)
-        .arg(picture.slice * picture.scale)
-        .arg(picture.slice)
-        .arg(picture.outset);
+    const auto layer = [](const QString& fileName, const QString& place, const QString& size) {
+        return QStringLiteral("url(\"%1\") %2 / %3 no-repeat").arg(fileName, place, size);
+    };
+    if (!picture.stretches)
+        return { { { picture.fileName, picture.image }, layer(picture.fileName, "0 0", "100% 100%") } };
+    const QMargins cut = picture.slice * picture.scale; // pixels
+    const int w = picture.image.width();
+    const int h = picture.image.height();
+    const int midW = w - cut.left() - cut.right();
+    const int midH = h - cut.top() - cut.bottom();
+    const QMargins s = picture.slice;
+    const QString across = QStringLiteral("calc(100% - %1)").arg(px(s.left() + s.right()));
+    const QString down = QStringLiteral("calc(100% - %1)").arg(px(s.top() + s.bottom()));
+    struct Cut {
+        const char* name;
+        QRect pixels;
+        QString place;
+        QString size;
+    };
+    const Cut cuts[] = {
+        { "top-left", { 0, 0, cut.left(), cut.top() }, "left top", px(s.left()) + ' ' + px(s.top()) },
+        { "top", { cut.left(), 0, midW, cut.top() }, "left " + px(s.left()) + " top 0", across + ' ' + px(s.top()) },
+        { "top-right", { w - cut.right(), 0, cut.right(), cut.top() }, "right top", px(s.right()) + ' ' + px(s.top()) },
+        { "left", { 0, cut.top(), cut.left(), midH }, "left 0 top " + px(s.top()), px(s.left()) + ' ' + down },
+        { "right", { w - cut.right(), cut.top(), cut.right(), midH }, "right 0 top " + px(s.top()),
+            px(s.right()) + ' ' + down },
+        { "bottom-left", { 0, h - cut.bottom(), cut.left(), cut.bottom() }, "left bottom",
+            px(s.left()) + ' ' + px(s.bottom()) },
+        { "bottom", { cut.left(), h - cut.bottom(), midW, cut.bottom() }, "left " + px(s.left()) + " bottom 0",
+            across + ' ' + px(s.bottom()) },
+        { "bottom-right", { w - cut.right(), h - cut.bottom(), cut.right(), cut.bottom() }, "right bottom",
+            px(s.right()) + ' ' + px(s.bottom()) },
+    };
+    QList<Part> parts;
+    const QString stem = picture.fileName.chopped(4); // the ".png"
+    for (const Cut& c : cuts) {
+        const QString name = stem + QLatin1Char('-') + QLatin1String(c.name) + QStringLiteral(".png");
+        parts.append({ { name, picture.image.copy(c.pixels) }, layer(name, c.place, c.size) });
+    }
+    return parts;
+}
+
+// The background that lays a picture out of its files.
+QString backgroundOf(const ShadowPicture& picture)
+{
+    QStringList layers;
+    for (const Part& part : partsOf(picture))
+        layers.append(part.layer);
+    return QStringLiteral("background: ") + layers.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -96,21 +149,25 @@ QList<ShadowedBox> printShadowBoxes()
 ShadowPicture shadowPicture(const ShadowedBox& box)
 {
     const double sigma = box.shadow.blur / 2;
-    const int offset = int(std::ceil(std::max(std::abs(box.shadow.x), std::abs(box.shadow.y))));
-    const int outset = int(std::ceil(pictureReach * sigma)) + offset;
+    const double reach = pictureReach * sigma;
+    // As far as the offset blur shows on each side.
+    const auto side = [reach](double toward) { return std::max(0, int(std::ceil(reach + toward))); };
+    const QMargins outset(side(-box.shadow.x), side(-box.shadow.y), side(box.shadow.x), side(box.shadow.y));
     // A stretching picture is made for a box just big enough that each corner's
     // shadow stays within its corner part, so the middle rows and columns that
     // stretch are plain edge.
-    const int inner = int(std::ceil(box.radius)) + int(std::ceil(pictureReach * sigma)) + offset;
+    const int inner = int(std::ceil(box.radius)) + int(std::ceil(reach))
+        + int(std::ceil(std::max(std::abs(box.shadow.x), std::abs(box.shadow.y))));
     const double width = box.stretches ? 2.0 * inner + 2 : box.width;
     const double height = box.stretches ? 2.0 * inner + 2 : box.height;
-    const QSize css(int(std::ceil(width)) + 2 * outset, int(std::ceil(height)) + 2 * outset);
+    const QSize css(int(std::ceil(width)) + outset.left() + outset.right(),
+        int(std::ceil(height)) + outset.top() + outset.bottom());
     const QSize pixels = css * pictureScale;
 
-    std::vector<float> shadow
-        = coverage(pixels, QRectF(outset + box.shadow.x, outset + box.shadow.y, width, height), box.radius);
+    std::vector<float> shadow = coverage(
+        pixels, QRectF(outset.left() + box.shadow.x, outset.top() + box.shadow.y, width, height), box.radius);
     gaussianBlur(shadow, pixels, sigma * pictureScale);
-    const std::vector<float> clear = coverage(pixels, QRectF(outset, outset, width, height), box.radius);
+    const std::vector<float> clear = coverage(pixels, QRectF(outset.left(), outset.top(), width, height), box.radius);
 
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     const double alpha = box.colour.alphaF();
@@ -128,8 +185,17 @@ ShadowPicture shadowPicture(const ShadowedBox& box)
     picture.image = image;
     picture.scale = pictureScale;
     picture.outset = outset;
-    picture.slice = box.stretches ? outset + inner : css.width() / 2;
+    picture.slice = box.stretches ? outset + QMargins(inner, inner, inner, inner) : outset;
+    picture.stretches = box.stretches;
     return picture;
+}
+
+QList<PrintFile> pictureFiles(const ShadowPicture& picture)
+{
+    QList<PrintFile> files;
+    for (const Part& part : partsOf(picture))
+        files.append(part.file);
+    return files;
 }
 
 QList<ShadowPicture> printShadowPictures()
@@ -144,9 +210,19 @@ QList<ShadowPicture> printShadowPictures()
     return pictures;
 }
 
+QList<PrintFile> printShadowFiles()
+{
+    static const QList<PrintFile> files = [] {
+        QList<PrintFile> made;
+        for (const ShadowPicture& picture : printShadowPictures())
+            made.append(pictureFiles(picture));
+        return made;
+    }();
+    return files;
+}
+
 QString printShadowStylesheet()
 {
-    QString css;
     const QList<ShadowPicture> pictures = printShadowPictures();
     auto picture = [&](const char* fileName) {
         for (const ShadowPicture& p : pictures)
@@ -154,30 +230,42 @@ QString printShadowStylesheet()
                 return p;
         return ShadowPicture {};
     };
-    // Each element's picture is a border image reaching `outset` past its border box.
-    // The engine paints a border image only where the border is wider than zero, so
-    // each box that carries one has a transparent 1 px border: the card and the
-    // hotspot (which have borders of their own to show) on a pseudo-element laid over
-    // their border box, the step number within its fixed size, and the screenshot's
-    // frame grown by that pixel on every side, so its image stays where it was.
-    const auto image = [&](const char* fileName, int less = 0) {
-        ShadowPicture p = picture(fileName);
-        p.outset -= less;
-        return borderImage(p);
+    // A box laid over the element's border box reaching the outset past it carries
+    // the picture: the card, the step number and the hotspot get a pseudo-element
+    // (placed against their padding box: the card's half-pixel border and the
+    // hotspot's 3 px one are reached over). The screenshot's frame clips what lies
+    // inside it, so it carries the picture itself on a transparent border as wide as
+    // the outset, its margin taking that width back and its corners rounded so far
+    // more that its inside keeps its own radius.
+    const auto around = [&](const ShadowPicture& p, double border) {
+        return QStringLiteral("::before { content: \"\"; position: absolute; top: %1; right: %2; bottom: %3; "
+                              "left: %4; pointer-events: none; %5; }\n")
+            .arg(px(-(p.outset.top() + border)), px(-(p.outset.right() + border)), px(-(p.outset.bottom() + border)),
+                px(-(p.outset.left() + border)), backgroundOf(p));
     };
-    const QString pseudo
-        = QStringLiteral("::before { content: \"\"; position: absolute; top: %1; right: %1; bottom: %1; left: %1; "
-                         "border: 1px solid transparent; pointer-events: none; %2; }\n");
+    const ShadowPicture step = picture("shadow-step.png");
+    const ShadowPicture number = picture("shadow-step-number.png");
+    const ShadowPicture screenshot = picture("shadow-screenshot.png");
+    const ShadowPicture hotspot = picture("shadow-hotspot.png");
+    double r = 0; // the screenshot's corner radius
+    for (const ShadowedBox& box : printShadowBoxes())
+        if (box.fileName == screenshot.fileName)
+            r = box.radius;
+    const QMargins o = screenshot.outset;
+    QString css;
     css += QStringLiteral(".step { position: relative; box-shadow: 0 1px 0 rgba(255,255,255,0.6) inset; }\n");
-    css += QStringLiteral(".step") + pseudo.arg(QStringLiteral("-0.5px"), image("shadow-step.png"));
-    css += QStringLiteral(".step-number { box-shadow: inset 0 1px 0 rgba(255,255,255,0.4); "
-                          "border: 1px solid transparent; %1; }\n")
-               .arg(image("shadow-step-number.png"));
-    css += QStringLiteral(".screenshot-wrapper { box-shadow: none; border: 1px solid transparent; margin: -1px; "
-                          "border-radius: 13px; %1; }\n")
-               .arg(image("shadow-screenshot.png", 1));
+    css += QStringLiteral(".step") + around(step, 0.5);
+    css += QStringLiteral(".step-number { position: relative; box-shadow: inset 0 1px 0 rgba(255,255,255,0.4); }\n");
+    css += QStringLiteral(".step-number") + around(number, 0);
+    css += QStringLiteral(
+        ".screenshot-wrapper { box-shadow: none; border: solid transparent; border-width: %1 %2 %3 %4; "
+        "margin: %5 %6 %7 %8; border-radius: %9 %10 %10 %9 / %11 %11 %12 %12; %13; "
+        "background-origin: border-box; }\n")
+               .arg(px(o.top()), px(o.right()), px(o.bottom()), px(o.left()), px(-o.top()), px(-o.right()),
+                   px(-o.bottom()), px(-o.left()))
+               .arg(px(r + o.left()), px(r + o.right()), px(r + o.top()), px(r + o.bottom()), backgroundOf(screenshot));
     css += QStringLiteral(".hotspot { box-shadow: 0 0 0 5px rgba(255,61,138,0.22); }\n");
-    css += QStringLiteral(".hotspot") + pseudo.arg(QStringLiteral("-3px"), image("shadow-hotspot.png"));
+    css += QStringLiteral(".hotspot") + around(hotspot, 3);
     return css;
 }
 

@@ -105,6 +105,7 @@ Expected<QList<SlideshowWriter::StepLayout>, VideoExportError> SlideshowWriter::
     if (total > 0)
         next = draw(0);
     std::int64_t videoCursor = 0, soundCursor = 0;
+    const auto stopped = [&in] { return in.stop && in.stop->load(std::memory_order_relaxed); };
     for (int i = 0; i < total; ++i) {
         const StepNarration* narration = i < in.narrations.size() ? &in.narrations.at(i) : nullptr;
         const double seconds = stepSeconds(narration ? narration->duration : 0, o);
@@ -114,8 +115,9 @@ Expected<QList<SlideshowWriter::StepLayout>, VideoExportError> SlideshowWriter::
             next = draw(i + 1);
         if (!picture)
             continue; // neither picture nor sound for this step
-        if (auto r = writer.appendStill(*picture, frames); !r)
-            return unexpected(VideoExportError::writerCreationFailed(r.error()));
+        if (auto r = writer.appendStill(*picture, frames, in.stop); !r)
+            return unexpected(
+                stopped() ? VideoExportError::stopped() : VideoExportError::writerCreationFailed(r.error()));
         videoCursor += frames;
         StepLayout step { frames, 0 };
         if (withSound) {
@@ -132,6 +134,8 @@ Expected<QList<SlideshowWriter::StepLayout>, VideoExportError> SlideshowWriter::
         }
         layout.append(step);
     }
+    if (stopped())
+        return unexpected(VideoExportError::stopped());
     if (layout.isEmpty())
         return unexpected(VideoExportError::noUsableSteps());
     if (in.finalizing)

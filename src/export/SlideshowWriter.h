@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,6 +37,9 @@ public:
         QString path; // the file to write
         QString preset = QStringLiteral("veryfast");
         std::function<void()> finalizing; // called once all frames are encoded
+        // Once set (read between frames), the write ends with Stopped and the file
+        // is left unfinished; it must outlive the write.
+        const std::atomic<bool>* stop = nullptr;
     };
     struct StepLayout {
         std::int64_t videoFrames = 0;

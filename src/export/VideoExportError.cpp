@@ -8,6 +8,7 @@ QString VideoExportError::description() const
     case Kind::WriterCreationFailed: return QStringLiteral("Could not start the video writer: ") + message;
     case Kind::NoUsableSteps: return QStringLiteral("Nothing to render \u2014 no steps with screenshots.");
     case Kind::Media: return message;
+    case Kind::Stopped: return QStringLiteral("The video export was stopped.");
     }
     return message;
 }

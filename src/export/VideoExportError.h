@@ -10,6 +10,7 @@ struct VideoExportError {
         WriterCreationFailed, // "Could not start the video writer: " + message
         NoUsableSteps, // "Nothing to render — no steps with screenshots."
         Media, // an encoder or file error, shown as it stands
+        Stopped, // "The video export was stopped."
     };
     Kind kind = Kind::WriterCreationFailed;
     QString message;
@@ -20,6 +21,7 @@ struct VideoExportError {
     }
     static VideoExportError noUsableSteps() { return { Kind::NoUsableSteps, {} }; }
     static VideoExportError media(const QString& message) { return { Kind::Media, message }; }
+    static VideoExportError stopped() { return { Kind::Stopped, {} }; }
 
     QString description() const;
 };

@@ -49,6 +49,7 @@ VideoExportService::VideoExportService(Dependencies d, QObject* parent)
 
 VideoExportService::~VideoExportService()
 {
+    m_stopping = true;
     m_watcher->disconnect();
     m_watcher->waitForFinished();
 }
@@ -117,6 +118,7 @@ void VideoExportService::writeVideo(QList<FrameSource> frames, QList<StepNarrati
     input.options = options;
     input.options.progress = nullptr;
     input.preset = m_preset;
+    input.stop = &m_stopping;
     const QString temp = temporaryPath();
     input.path = temp;
     const auto progress = options.progress;

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -72,6 +73,8 @@ private:
     std::function<std::optional<speech::SpeechVoice>()> m_narratorVoice;
     QString m_preset;
     QFutureWatcher<Result>* m_watcher = nullptr;
+    // Set as this object goes: a video being written stops instead of being waited for.
+    std::atomic<bool> m_stopping { false };
     bool m_busy = false;
 };
 

@@ -17,8 +17,6 @@ namespace zova {
 
 namespace {
 
-constexpr qsizetype budgetBytes = 256 * 1024 * 1024;
-
 ScreenshotCache::Clock steadyClock()
 {
     auto timer = std::make_shared<QElapsedTimer>();
@@ -28,11 +26,11 @@ ScreenshotCache::Clock steadyClock()
 
 } // namespace
 
-ScreenshotCache::ScreenshotCache(const StorageService& storage, Clock clock, QObject* parent)
+ScreenshotCache::ScreenshotCache(const StorageService& storage, Clock clock, qsizetype budget, QObject* parent)
     : QObject(parent)
     , m_storage(storage)
     , m_clock(clock ? std::move(clock) : steadyClock())
-    , m_images(budgetBytes)
+    , m_images(budget)
 {
     // Half the cores: a recording's text recognition may want the rest.
     m_pool.setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
@@ -63,10 +61,17 @@ bool ScreenshotCache::isMissing(const QString& filename) const
     return !StorageService::isBareFileName(filename) || m_missedAt.contains(filename);
 }
 
+const QImage* ScreenshotCache::kept(const QString& key)
+{
+    if (const QImage* hit = m_images.object(key))
+        return hit;
+    return m_oversized.first == key && !key.isEmpty() ? &m_oversized.second : nullptr;
+}
+
 ScreenshotCache::Entry ScreenshotCache::lookup(const QString& filename, QSize box)
 {
     const QString key = keyOf(filename, box);
-    if (const QImage* hit = m_images.object(key))
+    if (const QImage* hit = kept(key))
         return { Status::Ready, *hit };
     const std::optional<QString> path = m_storage.pathFor(filename);
     if (!path)
@@ -99,7 +104,12 @@ ScreenshotCache::Entry ScreenshotCache::lookup(const QString& filename, QSize bo
 
 void ScreenshotCache::keep(const QString& key, const QImage& image)
 {
-    m_images.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes()));
+    const qsizetype cost = std::max<qsizetype>(1, image.sizeInBytes());
+    if (cost > m_images.maxCost()) {
+        m_oversized = { key, image };
+        return;
+    }
+    m_images.insert(key, new QImage(image), cost);
 }
 
 void ScreenshotCache::finish(const QString& filename, const QString& key, const QImage& image)
@@ -118,7 +128,7 @@ void ScreenshotCache::finish(const QString& filename, const QString& key, const 
 QImage ScreenshotCache::image(const QString& filename, QSize box)
 {
     const QString key = keyOf(filename, box);
-    if (const QImage* hit = m_images.object(key))
+    if (const QImage* hit = kept(key))
         return *hit;
     const std::optional<QString> path = m_storage.pathFor(filename);
     if (!path)
@@ -143,6 +153,7 @@ void ScreenshotCache::clear()
 {
     waitForIdle();
     m_images.clear();
+    m_oversized = {};
     m_missedAt.clear();
     m_loading.clear();
 }

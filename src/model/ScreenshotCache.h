@@ -29,9 +29,14 @@ public:
     // How old a miss is before a lookup reads the file again.
     static constexpr qint64 missRetryMs = 3000;
 
+    // What the kept images may take, in bytes.
+    static constexpr qsizetype defaultBudget = qsizetype(256) * 1024 * 1024;
+
     // `storage` resolves file names and outlives the cache; an empty clock is a
-    // steady clock of its own.
-    explicit ScreenshotCache(const StorageService& storage, Clock clock = {}, QObject* parent = nullptr);
+    // steady clock of its own. An image larger than the whole budget is still kept,
+    // alone, until the next such image.
+    explicit ScreenshotCache(
+        const StorageService& storage, Clock clock = {}, qsizetype budget = defaultBudget, QObject* parent = nullptr);
     // Drops the decodes not started and waits for the ones running.
     ~ScreenshotCache() override;
 
@@ -77,7 +82,13 @@ private:
 
     const StorageService& m_storage;
     Clock m_clock;
+    // The kept image, by key, however it is kept.
+    const QImage* kept(const QString& key);
+
     QCache<QString, QImage> m_images;
+    // The last image too large for the budget: the canvas shows it, so a lookup
+    // must find it rather than decode it again.
+    std::pair<QString, QImage> m_oversized;
     QSet<QString> m_loading; // keys
     QHash<QString, qint64> m_missedAt; // file names, at m_clock
     int m_requests = 0;

@@ -254,6 +254,15 @@ protected:
         button(false);
         QThread::msleep(80);
     }
+    void rightClick(QPoint p) const
+    {
+        moveTo(p);
+        QThread::msleep(80);
+        XTestFakeButtonEvent(d(), 3, True, CurrentTime);
+        XTestFakeButtonEvent(d(), 3, False, CurrentTime);
+        XFlush(d());
+        QThread::msleep(150);
+    }
     void clickWidget(const QString& name, const QString& className = {}, const QString& text = {}) const
     {
         const auto e = widget(name, className, text);

@@ -24,15 +24,6 @@ namespace {
 
 class CanvasSession : public AppSession {
 protected:
-    void rightClick(QPoint p) const
-    {
-        moveTo(p);
-        QThread::msleep(80);
-        XTestFakeButtonEvent(d(), 3, True, CurrentTime);
-        XTestFakeButtonEvent(d(), 3, False, CurrentTime);
-        XFlush(d());
-        QThread::msleep(150);
-    }
     // Lower-case letters, digits, dots and spaces.
     void typeText(const QString& text) const
     {
@@ -95,6 +86,18 @@ protected:
         ASSERT_TRUE(waitForWidget("guideEditor")) << "the guide did not open in the editor";
     }
     static QSize imageSize(const QString& path) { return QImageReader(path).size(); }
+    // Pixels near black (text on a light ground) or near white (text on a dark ground,
+    // or a light ground) in a picture.
+    static int letterPixels(const QImage& picture, bool dark)
+    {
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const int grey = qGray(picture.pixel(x, y));
+                count += dark ? grey < 70 : grey > 215;
+            }
+        return count;
+    }
 
     QTemporaryDir m_images;
     QHash<QString, QString> m_files; // label -> screenshot file
@@ -181,6 +184,22 @@ TEST_F(CanvasSession, DragDescribeAddAndReplaceSurviveARestart)
     click(rowRect("typed in the editor").center());
     QTest::qWait(500);
     snapshot("editor-canvas-dark.png");
+
+    // Light from the keyboard while the guide stays open: the description's letters
+    // turn dark on the now light card at once.
+    const auto description = widget("descriptionField");
+    ASSERT_TRUE(description);
+    EXPECT_GT(letterPixels(screenPixels(description->rect), false), 30) << "no light letters in dark mode";
+    key(XK_2, { XK_Control_L, XK_Alt_L });
+    const int area = description->rect.width() * description->rect.height();
+    ASSERT_TRUE(test::waitUntil([&] { return letterPixels(screenPixels(description->rect), false) > area / 2; }, 5000))
+        << "the card did not turn light";
+    QTest::qWait(200);
+    EXPECT_GT(letterPixels(screenPixels(description->rect), true), 30)
+        << "the description is not drawn dark after the switch to light";
+    QTest::qWait(300);
+    snapshot("editor-dark-to-light.png");
+    key(XK_3, { XK_Control_L, XK_Alt_L });
     clickWidget("backToLibraryButton");
     ASSERT_TRUE(waitForWidget("newGuideButton"));
     openGuide("Empty guide");

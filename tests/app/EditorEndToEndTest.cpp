@@ -190,4 +190,64 @@ TEST_F(EditorSession, QuitAfterAPdfExportEndsAndKeepsTheEdits)
     EXPECT_EQ(labels, QStringList({ "Open A", "Open C", "Open D", "Open E" }));
 }
 
+// Deleting a guide from its card's menu asks first, in the style kit's dialog named after
+// the guide; Cancel keeps everything, Delete takes the guide, its steps and their
+// screenshots and leaves the other guide alone.
+TEST_F(EditorSession, DeletingAGuideFromItsCardAsksFirstThenTakesItsScreenshots)
+{
+    seedGuide();
+    ASSERT_FALSE(HasFatalFailure());
+    QThread::msleep(20);
+    QStringList keptFiles;
+    storeGuide(QStringLiteral("Kept guide"), 2, QSize(800, 500),
+        [&](int, QImage&, Step& step) { keptFiles << step.screenshotFilename(); });
+    ASSERT_FALSE(HasFatalFailure());
+    launchApp();
+    ASSERT_FALSE(HasFatalFailure());
+    // Newest first: the kept guide, then the seeded one.
+    const auto seededCard = [&] {
+        QList<DumpEntry> cards = settledWidgets("guideCard", 2);
+        std::sort(
+            cards.begin(), cards.end(), [](const DumpEntry& a, const DumpEntry& b) { return a.rect.x() < b.rect.x(); });
+        return cards.size() == 2 ? cards[1].rect : QRect();
+    };
+    const auto askToDelete = [&] {
+        const QRect card = seededCard();
+        ASSERT_FALSE(card.isEmpty()) << "not two cards";
+        rightClick(card.center());
+        QTest::qWait(300);
+        key(XK_Up); // the last entry: Delete guide…
+        key(XK_Return);
+        ASSERT_TRUE(waitForWidget("deleteGuideAlert")) << "no confirmation";
+    };
+
+    askToDelete();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto alert = widget("deleteGuideAlert");
+    EXPECT_EQ(alert->text, QStringLiteral("Delete \u201CEditor Guide\u201D?"));
+    EXPECT_TRUE(widget("confirmHeading", {}, {}));
+    QTest::qWait(400);
+    snapshot("library-delete-confirmation.png");
+    clickWidget("cancelDeleteGuideButton");
+    ASSERT_TRUE(test::waitUntil([&] { return !widget("deleteGuideAlert"); }, 5000));
+    EXPECT_EQ(settledWidgets("guideCard", 2).size(), 2) << "Cancel deleted a guide";
+
+    askToDelete();
+    ASSERT_FALSE(HasFatalFailure());
+    clickWidget("confirmDeleteGuideButton");
+    EXPECT_TRUE(test::waitUntil([&] { return widgets("guideCard").size() == 1; }, 10000)) << "the card stayed";
+    quitApp();
+
+    auto store = ModelContainer::open(storePath());
+    ASSERT_TRUE(store.hasValue());
+    const QList<Guide*> guides = store.value()->mainContext()->guides();
+    ASSERT_EQ(guides.size(), 1);
+    EXPECT_EQ(guides.first()->title(), "Kept guide");
+    EXPECT_EQ(guides.first()->steps().size(), 2);
+    for (const QString& file : std::as_const(m_files))
+        EXPECT_FALSE(QFile::exists(QDir(screenshotsDir()).filePath(file))) << qPrintable(file);
+    for (const QString& file : std::as_const(keptFiles))
+        EXPECT_TRUE(QFile::exists(QDir(screenshotsDir()).filePath(file))) << qPrintable(file);
+}
+
 } // namespace

@@ -10,6 +10,9 @@
 // Xlib last: it defines None, Bool and the like.
 #include "AppSession.h"
 
+#include <X11/keysym.h>
+
+#include <cmath>
 #include <memory>
 
 using namespace zova;
@@ -120,6 +123,72 @@ TEST_F(Session, CancelLeavesNoGuideAndNoScreenshot)
     ASSERT_TRUE(store.hasValue());
     EXPECT_TRUE(store.value()->mainContext()->guides().isEmpty());
     EXPECT_EQ(screenshotCount(), 0);
+}
+
+// Windows that give no thumbnail (minimised) show their application's icon: GTK
+// clients publish theirs as _NET_WM_ICON, an old Xt client keeps its in WM_HINTS.
+class IconSession : public Session {
+protected:
+    QList<QProcess*> processes() override { return { &m_app, &m_target, &m_tile, &m_calculator, &m_clock }; }
+
+    // A GTK window with this icon, minimised once shown.
+    void startMinimised(QProcess& process, const QString& title, const QString& icon)
+    {
+        process.start(
+            QStringLiteral("/usr/bin/python3"), { qEnvironmentVariable("ZOVA_GTK_ICON_TARGET"), title, icon });
+        ASSERT_TRUE(process.waitForStarted(5000));
+        ASSERT_TRUE(test::waitUntil(
+            [&] {
+                process.waitForReadyRead(100);
+                return process.canReadLine() && process.readLine().trimmed() == "ICONIFIED";
+            },
+            15000))
+            << qPrintable(title) << " was not minimised";
+    }
+
+    QProcess m_tile;
+    QProcess m_calculator;
+    QProcess m_clock;
+};
+
+TEST_F(IconSession, ThePickerShowsTheApplicationIconsOfMinimisedWindows)
+{
+    const QColor tileColour(0x2a, 0x9d, 0x8f);
+    const QString tileTitle = QStringLiteral("Tile");
+    startMinimised(m_tile, tileTitle, tileColour.name());
+    ASSERT_FALSE(HasFatalFailure());
+    startMinimised(m_calculator, QStringLiteral("Calculator"), QStringLiteral("accessories-calculator"));
+    ASSERT_FALSE(HasFatalFailure());
+    m_clock.start(QStringLiteral("xclock"), { "-iconic" });
+    ASSERT_TRUE(m_clock.waitForStarted(5000)) << "xclock (x11-apps) is needed";
+    launch();
+    ASSERT_FALSE(HasFatalFailure());
+    clickWidget("newGuideButton");
+    for (const QString& title : { targetTitle, tileTitle, QStringLiteral("Calculator"), QStringLiteral("xclock") })
+        ASSERT_TRUE(waitForWidget({}, "zova::WindowCard", title)) << "no card for " << qPrintable(title);
+
+    // The tile icon, 56 across at most, in the card's preview: its colour and nothing larger.
+    const auto tilePixels = [&] {
+        const auto card = widget({}, "zova::WindowCard", tileTitle);
+        if (!card)
+            return 0;
+        const QImage shown = screenPixels(card->rect);
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                count += std::abs(c.red() - tileColour.red()) < 8 && std::abs(c.green() - tileColour.green()) < 8
+                    && std::abs(c.blue() - tileColour.blue()) < 8;
+            }
+        return count;
+    };
+    EXPECT_TRUE(test::waitUntil([&] { return tilePixels() > 40 * 40; }, 10000))
+        << "the minimised window's card does not show its icon: " << tilePixels() << " pixels of its colour";
+    EXPECT_LE(tilePixels(), 56 * 56) << "larger than the icon's frame";
+    QTest::qWait(400);
+    AppSession::snapshot(QStringLiteral("recording-picker-icons.png"));
+    key(XK_Escape);
+    EXPECT_TRUE(test::waitUntil([&] { return !widget({}, "zova::WindowCard", tileTitle); }, 5000));
 }
 
 // The store and its screenshots on a small file system of their own, which

@@ -4,6 +4,7 @@
 
 #include "editor/GuideEditorView.h"
 #include "editor/canvas/CanvasColumn.h"
+#include "editor/canvas/DescriptionCard.h"
 #include "editor/list/StepDragPayload.h"
 #include "editor/list/StepListView.h"
 #include "editor/list/StepRowMenu.h"
@@ -25,6 +26,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -51,9 +53,11 @@ protected:
 
 class EditorViewTest : public EditorFixture {
 protected:
-    void open(const QList<qint64>& orders)
+    void open(const QList<qint64>& orders, const QString& title = {})
     {
         m_guide = makeGuide(orders);
+        if (!title.isEmpty())
+            m_guide->setTitle(title);
         EditorController::Hooks hooks;
         hooks.close = [this] {
             ++m_closed;
@@ -113,12 +117,16 @@ TEST_F(EditorViewTest, ShowsTheStepsInOrderWithTheFirstFocused)
     EXPECT_EQ(m_view->sidebar()->titleField()->text(), "Original");
 }
 
-TEST_F(EditorViewTest, TheTitleFollowsTheAppearance)
+// A live switch of the appearance, dark to light and back, recolours the title and
+// the step's description (its typed text and its placeholder) while the guide is open.
+TEST_F(EditorViewTest, TheTitleAndTheDescriptionFollowTheAppearance)
 {
-    open({ 0 });
+    open({ 0, 1 });
     const QPalette before = QApplication::palette();
     QLineEdit* title = m_view->sidebar()->titleField();
-    for (const QColor text : { QColor(Qt::white), QColor(20, 20, 20), QColor(Qt::white) }) {
+    QPlainTextEdit* description = m_view->canvas()->description()->field();
+    ASSERT_FALSE(description->toPlainText().isEmpty());
+    for (const QColor text : { QColor(Qt::white), QColor(20, 20, 20), QColor(Qt::white), QColor(20, 20, 20) }) {
         QPalette palette = before;
         palette.setColor(QPalette::Text, text);
         palette.setColor(QPalette::WindowText, text);
@@ -126,7 +134,20 @@ TEST_F(EditorViewTest, TheTitleFollowsTheAppearance)
         QCoreApplication::processEvents();
         EXPECT_EQ(title->palette().color(QPalette::Text), text);
         EXPECT_EQ(title->palette().color(QPalette::Base).alpha(), 0) << "the field keeps its clear fill";
+        EXPECT_EQ(description->palette().color(QPalette::Text), text);
+        EXPECT_EQ(description->palette().color(QPalette::PlaceholderText).rgb(), text.rgb());
+        EXPECT_EQ(description->palette().color(QPalette::Base).alpha(), 0);
+        // What the user sees: the description's letters are drawn in the new colour.
+        const QImage shown = description->viewport()->grab().toImage();
+        int inText = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                inText += shown.pixelColor(x, y).rgb() == text.rgb();
+        EXPECT_GT(inText, 5) << "no letter in " << qPrintable(text.name());
     }
+    // A step shown after the switch starts in the current colours too.
+    clickRow(1);
+    EXPECT_EQ(description->palette().color(QPalette::Text), QColor(20, 20, 20));
     QApplication::setPalette(before);
 }
 
@@ -301,6 +322,9 @@ TEST_F(EditorViewTest, DragOverRowHalvesAndDrop)
 TEST_F(EditorViewTest, AGapChangeRepaintsOnlyTheDropIndicators)
 {
     open({ 0, 1, 2, 3, 4, 5 });
+    // Thumbnails and the screenshot in, and painted: nothing else repaints meanwhile.
+    m_thumbnails.waitForIdle();
+    QCoreApplication::processEvents();
     QWidget* viewport = list()->viewport();
     PaintWatch watch(viewport);
     QRegion& painted = watch.painted;
@@ -441,6 +465,35 @@ TEST_F(EditorViewTest, ReturnCommitsTheTitleAndLetsGoOfTheField)
     EXPECT_EQ(m_guide->title(), "Original");
     EXPECT_EQ(title->text(), "Original");
     EXPECT_FALSE(title->hasFocus());
+}
+
+// A title longer than its field shows its start whenever the user is not typing in
+// it: on opening, and again once the field lets go after an edit at the end.
+TEST_F(EditorViewTest, ALongTitleShowsItsStartOutsideEditing)
+{
+    const QString longTitle
+        = QStringLiteral("Set up the office printer on the third floor, then share it with the whole team");
+    open({ 0 }, longTitle);
+    QLineEdit* title = m_view->sidebar()->titleField();
+    ASSERT_EQ(title->text(), longTitle);
+    ASSERT_GT(title->fontMetrics().horizontalAdvance(longTitle), 2 * title->width()) << "the title must not fit";
+    // The caret's place as drawn: at the field's left edge only when the text is not
+    // scrolled; the field is painted first, which is where it settles its scroll.
+    const auto showsStart = [title] {
+        title->grab();
+        return title->cursorPosition() == 0
+            && title->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < title->width() / 4;
+    };
+    EXPECT_TRUE(showsStart()) << "on opening";
+
+    title->setFocus();
+    title->end(false);
+    QTest::keyClicks(title, QStringLiteral(" today"));
+    EXPECT_FALSE(showsStart()) << "while typing at the end the end shows";
+    clickRow(0);
+    ASSERT_FALSE(title->hasFocus());
+    EXPECT_EQ(m_guide->title(), longTitle + QStringLiteral(" today"));
+    EXPECT_TRUE(showsStart()) << "after the edit";
 }
 
 TEST_F(EditorViewTest, FailureAlertsOpenAndClearTheirText)

@@ -468,18 +468,29 @@ TEST_F(HtmlPageTest, CommaDecimalLocaleGivesTheSameDocument)
 TEST(PrintShadowsTest, PrintedPageKeepsThePageAndOverridesOnlyShadows)
 {
     const QString css = zova::printShadowStylesheet();
-    EXPECT_FALSE(css.contains(QRegularExpression(QStringLiteral("\\dpx \\d+px [1-9]")))) << "no blurred shadow is left";
+    EXPECT_FALSE(css.contains(QRegularExpression(QStringLiteral("box-shadow:[^;]*\\dpx \\d+px [1-9]"))))
+        << "no blurred shadow is left";
     for (const char* kept : { "0 1px 0 rgba(255,255,255,0.6) inset", "inset 0 1px 0 rgba(255,255,255,0.4)",
              "0 0 0 5px rgba(255,61,138,0.22)" })
         EXPECT_TRUE(css.contains(QLatin1String(kept))) << kept;
-    // Each element's shadow is one of the pictures written beside the page.
+    // Each element's shadow is laid out of files written beside the page, each drawn
+    // whole: a part cut from a picture by the printer is embedded again at every use.
+    EXPECT_FALSE(css.contains(QLatin1String("border-image")));
     const QList<zova::ShadowPicture> pictures = zova::printShadowPictures();
     ASSERT_EQ(pictures.size(), 4);
+    qsizetype files = 0;
     for (const zova::ShadowPicture& picture : pictures) {
-        EXPECT_EQ(css.count(QStringLiteral("url(\"%1\")").arg(picture.fileName)), 1) << picture.fileName.toStdString();
-        EXPECT_EQ(picture.image.width(), picture.image.height());
-        EXPECT_LE(2 * picture.slice * picture.scale, picture.image.width()) << "the edge parts overlap";
+        const QSize css = picture.image.size() / picture.scale;
+        EXPECT_LE(picture.slice.left() + picture.slice.right(), css.width()) << "the edge parts overlap";
+        EXPECT_LE(picture.slice.top() + picture.slice.bottom(), css.height()) << "the edge parts overlap";
+        const QList<zova::PrintFile> parts = zova::pictureFiles(picture);
+        EXPECT_EQ(parts.size(), picture.stretches ? 8 : 1) << picture.fileName.toStdString();
+        files += parts.size();
     }
+    const QList<zova::PrintFile> written = zova::printShadowFiles();
+    EXPECT_EQ(written.size(), files);
+    for (const zova::PrintFile& file : written)
+        EXPECT_EQ(css.count(QStringLiteral("url(\"%1\")").arg(file.fileName)), 1) << file.fileName.toStdString();
 }
 
 // Each shadow picture is the blur it stands for: at points around the element, its
@@ -491,9 +502,13 @@ TEST(PrintShadowsTest, PicturesHoldTheBlurTheyStandFor)
         const zova::ShadowPicture picture = zova::shadowPicture(box);
         const double sigma = box.shadow.blur / 2;
         // The size the picture was made for: the middle of a stretching one is plain edge.
-        const double size = double(picture.image.width()) / picture.scale - 2 * picture.outset;
-        const double w = box.stretches ? size : box.width;
-        const double h = box.stretches ? size : box.height;
+        const QMargins& outset = picture.outset;
+        const double w = double(picture.image.width()) / picture.scale - outset.left() - outset.right();
+        const double h = double(picture.image.height()) / picture.scale - outset.top() - outset.bottom();
+        if (!box.stretches) {
+            EXPECT_EQ(w, box.width) << box.fileName.toStdString();
+            EXPECT_EQ(h, box.height) << box.fileName.toStdString();
+        }
         const QRectF shifted(box.shadow.x, box.shadow.y, w, h);
         const auto inside = [&](const QRectF& r, double x, double y) {
             const double rx = std::clamp(x, r.left() + box.radius, r.right() - box.radius);
@@ -512,11 +527,10 @@ TEST(PrintShadowsTest, PicturesHoldTheBlurTheyStandFor)
         };
         // The picture's pixel at (x, y), and the point its centre stands for.
         const auto pixelAt = [&](double x, double y) {
-            return QPoint(int((x + picture.outset) * picture.scale), int((y + picture.outset) * picture.scale));
+            return QPoint(int((x + outset.left()) * picture.scale), int((y + outset.top()) * picture.scale));
         };
         const auto centreOf = [&](QPoint p) {
-            return QPointF(
-                (p.x() + 0.5) / picture.scale - picture.outset, (p.y() + 0.5) / picture.scale - picture.outset);
+            return QPointF((p.x() + 0.5) / picture.scale - outset.left(), (p.y() + 0.5) / picture.scale - outset.top());
         };
         const QList<QPointF> around
             = { { w / 2, h + 0.5 }, { w / 2, h + 3 }, { w / 2, h + sigma }, { w / 2, -2 }, { -1, h / 2 },

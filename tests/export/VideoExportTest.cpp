@@ -301,6 +301,30 @@ TEST_F(VideoExportTest, ErrorsLeaveEarlierFileAndNoTemporaryFile)
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
+// Quit during a video export: the service's end stops the encoder between frames
+// instead of waiting for the rest of the video, writes nothing to the destination,
+// leaves no temporary file and answers no one.
+TEST_F(VideoExportTest, EndingTheServiceStopsTheVideoBeingWritten)
+{
+    for (int i = 0; i < 4; ++i)
+        addStep(screenshot(640, 400));
+    const QString to = m_out.filePath("stopped.mp4");
+    VideoExportOptions options;
+    options.narrateSteps = false;
+    options.width = 320;
+    options.height = 180;
+    options.minSecondsPerStep = 60; // 1800 frames a step
+    bool answered = false;
+    m_service->exportMP4(m_guide, to, options, [&](const VideoExportService::Result&) { answered = true; });
+    ASSERT_TRUE(zova::test::waitUntil([&] { return !leftovers().isEmpty(); })) << "the video was not begun";
+    ASSERT_FALSE(answered);
+    m_service.reset();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(answered);
+    EXPECT_FALSE(QFile::exists(to)) << "the video was written to the end";
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(", ").toStdString();
+}
+
 TEST(SlideshowLayoutTest, StepDurationsAndFrameCounts)
 {
     VideoExportOptions o;
@@ -433,8 +457,8 @@ TEST(VideoExportErrorTest, DescriptionsAreTheFixedTexts)
             Row { VideoExportError::writerCreationFailed("Video writer ended in failed state."),
                 "Could not start the video writer: Video writer ended in failed state." },
             Row { VideoExportError::writerCreationFailed(""), "Could not start the video writer: " },
-            Row { VideoExportError::media("Could not save the video: No space"),
-                "Could not save the video: No space" } }) {
+            Row { VideoExportError::media("Could not save the video: No space"), "Could not save the video: No space" },
+            Row { VideoExportError::stopped(), "The video export was stopped." } }) {
         EXPECT_EQ(r.error.description().toStdString(), r.text);
     }
 }

@@ -160,3 +160,24 @@ TEST(ScreenshotCache, ReadsNoPipeAndNoBomb)
     QFile::remove(folder.filePath(pipe));
     QFile::remove(folder.filePath(bomb));
 }
+
+// A screenshot larger than the whole budget (the canvas asks for an image from a
+// file at its full size) is kept until the next one: otherwise each lookup the
+// canvas makes once it arrived would decode it again, without end.
+TEST(ScreenshotCache, AnImageLargerThanTheBudgetIsKeptAlone)
+{
+    const QString first = saveShot({ 200, 100 }), second = saveShot({ 100, 200 });
+    ScreenshotCache cache(zova::test::storage(), {}, 1000);
+    QSignalSpy loaded(&cache, &ScreenshotCache::loaded);
+    for (const QString& name : { first, second }) {
+        EXPECT_EQ(cache.lookup(name, QSize()).status, ScreenshotCache::Status::Loading);
+        cache.waitForIdle();
+        const ScreenshotCache::Entry entry = cache.lookup(name, QSize());
+        EXPECT_EQ(entry.status, ScreenshotCache::Status::Ready) << name.toStdString();
+        EXPECT_FALSE(entry.image.isNull());
+        cache.waitForIdle();
+    }
+    EXPECT_EQ(loaded.size(), 2) << "a kept image was decoded again";
+    EXPECT_EQ(cache.lookup(first, QSize()).status, ScreenshotCache::Status::Loading) << "only the last is kept";
+    cache.waitForIdle();
+}

@@ -143,7 +143,8 @@ void DescriptionCard::applyColours()
 void DescriptionCard::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ApplicationPaletteChange)
+    // A new application palette reaches the card as a change of its inherited one.
+    if (event->type() == QEvent::PaletteChange)
         applyColours();
 }
 

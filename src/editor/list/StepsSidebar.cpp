@@ -126,8 +126,10 @@ StepsSidebar::StepsSidebar(EditorController* controller, ScreenshotCache* thumbn
     connect(controller, &EditorController::stepsChanged, this, &StepsSidebar::refreshFooter);
     connect(controller, &EditorController::selectionChanged, this, &StepsSidebar::refreshFooter);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-        if (old == m_title)
-            m_controller->syncTitleDraft(false);
+        if (old != m_title)
+            return;
+        m_controller->syncTitleDraft(false);
+        m_title->setCursorPosition(0);
     });
     refreshTitle();
     refreshCount();
@@ -139,9 +141,13 @@ void StepsSidebar::refreshTitle()
     if (!m_controller)
         return;
     // The stored title shows unless the user is typing.
-    m_controller->syncTitleDraft(m_title->hasFocus());
+    const bool typing = m_title->hasFocus();
+    m_controller->syncTitleDraft(typing);
     if (m_title->text() != m_controller->state().titleDraft)
         m_title->setText(m_controller->state().titleDraft);
+    // A name longer than the field shows its start; setText leaves the caret at its end.
+    if (!typing)
+        m_title->setCursorPosition(0);
 }
 
 void StepsSidebar::refreshCount()

@@ -66,7 +66,11 @@ LocalModelClient::ChatResult chatResult(QNetworkReply* reply)
 LocalModelClient& LocalModelClient::shared()
 {
     // Made on the GUI thread on first use and kept for the process's life.
-    static LocalModelClient* client = new LocalModelClient(QCoreApplication::instance());
+    static LocalModelClient* client = [] {
+        auto* made = new LocalModelClient(QCoreApplication::instance());
+        qAddPostRoutine([] { shared().stopNetwork(); });
+        return made;
+    }();
     return *client;
 }
 
@@ -183,6 +187,15 @@ void LocalModelClient::finishProbes()
                         : LocalModelStatus::Unknown);
     qCDebug(lcLlm) << "Language model status" << int(m_status) << m_baseUrl << m_model;
     emit refreshed();
+}
+
+void LocalModelClient::stopNetwork()
+{
+    // Deleted replies emit nothing, and their thread's objects no longer call back.
+    qDeleteAll(m_network.findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly));
+    m_pendingProbes = 0;
+    // Quits and waits for the network thread, whose end deletes each request's objects.
+    m_network.clearConnectionCache();
 }
 
 void LocalModelClient::setStatus(LocalModelStatus status)

@@ -76,6 +76,10 @@ private:
     };
     QNetworkReply* send(const QUrl& url, const QByteArray* body, int timeoutMs);
     void finishProbes();
+    // Drops the requests still out, unanswered, and joins the network thread. Run by
+    // the application's destructor while it still delivers events: once it stops, the
+    // network thread's objects for each request could no longer be deleted.
+    void stopNetwork();
     void setStatus(LocalModelStatus status);
 
     QNetworkAccessManager m_network;

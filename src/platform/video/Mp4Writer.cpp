@@ -164,7 +164,8 @@ Expected<void, QString> Mp4Writer::State::drain(AVCodecContext* codec, AVStream*
     }
 }
 
-Expected<void, QString> Mp4Writer::appendStill(const QImage& picture, std::int64_t frameCount)
+Expected<void, QString> Mp4Writer::appendStill(
+    const QImage& picture, std::int64_t frameCount, const std::atomic<bool>* stop)
 {
     State& s = *m_state;
     if (s.finished)
@@ -195,6 +196,8 @@ Expected<void, QString> Mp4Writer::appendStill(const QImage& picture, std::int64
     // The encoder keeps its own reference to the frame, so the same picture can be
     // sent again with the next time stamp.
     for (std::int64_t i = 0; i < frameCount; ++i) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            return unexpected(QStringLiteral("The video was stopped."));
         yuv->pts = s.videoPts++;
         if (int r = avcodec_send_frame(s.videoCodec.get(), yuv.get()); r < 0)
             return fail("Encoding failed", r);

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -37,8 +38,10 @@ public:
     Mp4Writer& operator=(const Mp4Writer&) = delete;
 
     // Shows the picture (BGRA, premultiplied, the video size) for frameCount frames.
-    // It is converted to yuv420p once and the same frame is encoded each time.
-    Expected<void, QString> appendStill(const QImage& picture, std::int64_t frameCount);
+    // It is converted to yuv420p once and the same frame is encoded each time. Once
+    // `stop` is set (read between frames) it fails, the video left unfinished.
+    Expected<void, QString> appendStill(
+        const QImage& picture, std::int64_t frameCount, const std::atomic<bool>* stop = nullptr);
     // Appends interleaved float samples (-1..1) in the sound track's format.
     Expected<void, QString> appendAudio(const float* samples, std::int64_t frames);
     // Flushes the encoders, writes the index and closes the file.
