@@ -241,6 +241,8 @@ int main(int argc, char** argv)
     // As a recording reads labels: within its time limit.
     const std::chrono::milliseconds timeLimit = zova::RecordingService::Collaborators {}.labelTimeLimit;
     const VisionService vision(pool, withLimit ? std::optional(timeLimit) : std::nullopt);
+    // Tells where a label came from, however long that takes.
+    const VisionService unhurried(pool);
     const QString reading
         = withLimit ? QStringLiteral("within %1 ms").arg(timeLimit.count()) : QStringLiteral("with no time limit");
     // Starts this thread's engine and those of the pool, which tall regions are
