@@ -50,6 +50,16 @@ public:
 
     using FinishedHandler = std::function<void(Guide* guide, bool isNewGuide)>;
 
+    // The time each step's label is given. An unoptimised build, or one with
+    // the address sanitiser, reads a label some ten times slower than a release
+    // build; its limit is as much longer, so that it reads the labels a release
+    // build reads.
+#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__)
+    static constexpr std::chrono::milliseconds defaultLabelTimeLimit { 130 };
+#else
+    static constexpr std::chrono::milliseconds defaultLabelTimeLimit { 130 * 20 };
+#endif
+
     // What the service works with besides the session's back ends and the
     // screenshot folder. The defaults are Tesseract and the local model.
     struct Collaborators {
@@ -65,7 +75,7 @@ public:
             labelStep;
         // The time the recogniser has for each step's label, from the screenshot
         // on: a label not read by then is given up and the step has none.
-        std::chrono::milliseconds labelTimeLimit { 130 };
+        std::chrono::milliseconds labelTimeLimit = defaultLabelTimeLimit;
         int captureDelayMs = 700; // from the click to the screenshot
         int clockIntervalMs = 200;
     };
