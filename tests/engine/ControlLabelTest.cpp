@@ -160,6 +160,34 @@ TEST_P(MenuAndCheckBoxTest, NamesTheItemOfAShortcutAndTheCaptionOfABox)
 INSTANTIATE_TEST_SUITE_P(Themes, MenuAndCheckBoxTest, ::testing::Values(light, dark),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A wide menu whose shortcuts lie far right of their items, beyond the area
+// read around a click on them, its left edge a line as tall as the menu.
+TEST_P(MenuAndCheckBoxTest, NamesTheItemOfAShortcutFarRightOfIt)
+{
+    const Theme& theme = GetParam();
+    QImage image(900, 200, QImage::Format_RGB32);
+    image.fill(theme.window);
+    QPainter p(&image);
+    p.setPen(theme.frame);
+    p.drawLine(12, 0, 12, 199);
+    p.setFont(interfaceFont());
+    p.setPen(theme.text);
+    const QStringList items
+        = { QStringLiteral("Copy"), QStringLiteral("Properties..."), QStringLiteral("Hide Widget Bin") };
+    const QStringList keys = { QStringLiteral("Ctrl+C"), QStringLiteral("F1"), QStringLiteral("Alt+B") };
+    for (int i = 0; i < 3; ++i) {
+        p.drawText(16, 30 + 21 * i, items[i]);
+        p.drawText(400, 30 + 21 * i, keys[i]);
+    }
+    p.end();
+    const VisionService vision;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(
+            vision.recognizeStepLabel({ 410, 26.0 + 21 * i }, image).value_or(QStringLiteral("no label")).toStdString(),
+            quoted(items[i]).toStdString())
+            << "click on " << keys[i].toStdString();
+}
+
 // A dialog of fields: captions beside an empty entry, beside an entry with typed
 // text and its cursor, beside a combo box showing its choice and arrow, and a
 // caption above a wide entry; a highlighted menu row in its frame; a

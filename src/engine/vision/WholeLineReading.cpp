@@ -48,11 +48,14 @@ QRect readWholeLine(const WordReader& reader, const QImage& image, const QRect& 
         if (!cut.left && characterCount(line->text.trimmed()) > maxLabelCharacters)
             break;
     }
-    // Besides the line, what reaches the band's top or bottom side is the part it
-    // shows of a neighbouring line, whose reading in `lines` is kept.
+    // Besides the line, what reaches the band's top or bottom side away from the
+    // line's middle is the part it shows of a neighbouring line, whose reading in
+    // `lines` is kept; a phrase on the line's middle is on its row, however tall
+    // a mark before it (a menu's edge, a check box) reaches.
     whole->removeIf([&](const TextBox& l) {
         const bool isLine = reading && l.box == reading->box && l.text == reading->text;
-        return !isLine
+        const bool onRow = l.box.center().y() >= box.top() && l.box.center().y() <= box.bottom();
+        return !isLine && !onRow
             && ((band.top() > 0 && l.box.top() * image.height() < band.top() + 1)
                 || (band.bottom() < image.height() - 1 && l.box.bottom() * image.height() > band.bottom()));
     });

@@ -24,7 +24,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, IsShortcutTest,
         ShortcutCase { "Ctrl+Shift+S", true }, ShortcutCase { "Alt+Shift+G", true }, ShortcutCase { "ctrl + F4", true },
         ShortcutCase { "Ctri+?", true }, ShortcutCase { "Cctril+O", true }, ShortcutCase { "Save", false },
         ShortcutCase { "C++", false }, ShortcutCase { "Shift", false }, ShortcutCase { "Alt+", false },
-        ShortcutCase { "Ctrl+Page Down", false }));
+        ShortcutCase { "Ctrl+Page Down", false }, ShortcutCase { "F1", true }, ShortcutCase { "Fl", true },
+        ShortcutCase { "F12", true }, ShortcutCase { "F", false }, ShortcutCase { "Fly", false },
+        ShortcutCase { "F13", false }, ShortcutCase { "Fix", false }));
 
 // Boxes of a menu row in fractions of the image: an item and its shortcut at the same height.
 TextBox at(double x, double y, double w, const char* text)
