@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThreadPool>
@@ -258,6 +259,35 @@ TEST_F(PdfExportTest, GoneReceiverHearsNothing)
     QCoreApplication::processEvents();
     EXPECT_FALSE(called);
     EXPECT_FALSE(QFileInfo::exists(target()));
+}
+
+// A render dropped while its page is still being written waits for the writer,
+// then takes the folder with all the writer put there.
+TEST_F(PdfExportTest, DroppedWhileThePageIsWrittenLeavesNothingBehind)
+{
+    QTemporaryDir work;
+    QSemaphore started, resume;
+    bool called = false;
+    auto receiver = std::make_unique<QObject>();
+    pdf::renderPageToPdf(
+        [&](const QString& folder) -> Expected<QString, QString> {
+            started.release();
+            resume.acquire();
+            QDir().mkpath(folder + QStringLiteral("/assets"));
+            QFile file(folder + QStringLiteral("/assets/shot.png"));
+            if (!file.open(QIODevice::WriteOnly) || file.write("png") < 0)
+                return unexpected(QStringLiteral("not written"));
+            return QStringLiteral("index.html");
+        },
+        receiver.get(), [&](const pdf::RenderResult&) { called = true; }, {}, work.path());
+    started.acquire();
+    receiver.reset();
+    QCoreApplication::processEvents();
+    resume.release();
+    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(test::waitUntil([&] { return QDir(work.path()).isEmpty(); }, 10000))
+        << "the writer's files outlived the render";
+    EXPECT_FALSE(called);
 }
 
 // However a render ends, its page and whatever the page refers to are gone by the

@@ -114,10 +114,17 @@ public:
             m_page->load(QUrl::fromLocalFile(warm.fileName()));
         }
         auto* watcher = new QFutureWatcher<Expected<QString, QString>>(this);
+        m_writing = true;
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, folder] {
             watcher->deleteLater();
-            if (m_finished)
+            m_writing = false;
+            if (m_finished) {
+                // Dropped while the page was being written: its files go now.
+                m_folder.remove();
+                if (!m_printing)
+                    deleteLater();
                 return;
+            }
             const Expected<QString, QString> written = watcher->result();
             if (!written)
                 return fail(RenderFailure::Kind::File, written.error());
@@ -233,8 +240,11 @@ private:
                 if (!self)
                     return;
                 self->m_printing = false;
-                if (self->m_finished)
-                    return self->deleteLater(); // kept until now: see finish()
+                if (self->m_finished) {
+                    if (!self->m_writing)
+                        self->deleteLater(); // kept until now: see finish()
+                    return;
+                }
 
                 if (pdf.isEmpty())
                     return self->fail(RenderFailure::Kind::Render, QStringLiteral("the page could not be printed"));
@@ -263,13 +273,15 @@ private:
         m_printTimer.stop();
         disconnect(m_page, nullptr, this, nullptr);
         // The page is in the engine's memory by now: its files go at once, also
-        // when the printer still holds the page below.
-        m_folder.remove();
+        // when the printer still holds the page below. A writer still at work
+        // keeps the folder, and the job, until it returns.
+        if (!m_writing)
+            m_folder.remove();
         if (result && (!m_hasReceiver || m_receiver))
             m_done(*result);
         // Chromium aborts when a page goes while it prints; a job that gave up waiting
         // for the printer stays until the printer answers.
-        if (!m_printing)
+        if (!m_printing && !m_writing)
             deleteLater();
     }
 
@@ -289,6 +301,7 @@ private:
     bool m_loaded = false;
     bool m_finished = false;
     bool m_printing = false;
+    bool m_writing = false; // the page writer has not returned yet
 };
 
 } // namespace
