@@ -358,21 +358,25 @@ Form otherFields(const Theme& theme)
 }
 
 // A calculator's "=" key spanning two rows: white on a plain blue face taller
-// than a button.
+// than a button, in a window and on a whole screen, where the operator is
+// lower than the least height of a line of text.
 TEST_P(ControlLabelTest, NamesATallKeyByItsOperator)
 {
-    QImage image(240, 240, QImage::Format_RGB32);
-    image.fill(GetParam().window);
-    QPainter p(&image);
-    const QRect key(150, 60, 63, 92);
-    p.fillRect(key, QColor(53, 132, 228));
-    p.setPen(QColor(28, 113, 216));
-    p.drawRect(key.adjusted(0, 0, -1, -1));
-    p.setFont(interfaceFont(15));
-    p.setPen(Qt::white);
-    p.drawText(key, Qt::AlignCenter, QStringLiteral("="));
-    p.end();
-    EXPECT_EQ(VisionService().recognizeStepLabel(key.center(), image), quoted(QStringLiteral("=")));
+    for (const QSize size : { QSize(240, 240), QSize(1920, 1080) }) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(GetParam().window);
+        QPainter p(&image);
+        const QRect key(150, 60, 63, 92);
+        p.fillRect(key, QColor(53, 132, 228));
+        p.setPen(QColor(28, 113, 216));
+        p.drawRect(key.adjusted(0, 0, -1, -1));
+        p.setFont(interfaceFont(15));
+        p.setPen(Qt::white);
+        p.drawText(key, Qt::AlignCenter, QStringLiteral("="));
+        p.end();
+        EXPECT_EQ(VisionService().recognizeStepLabel(key.center(), image), quoted(QStringLiteral("=")))
+            << size.width() << "x" << size.height();
+    }
 }
 
 // A blank spot names the text on its own line or just by it: the slack of a

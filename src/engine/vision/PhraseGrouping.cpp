@@ -193,7 +193,10 @@ QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
             phrase.text.chop(1);
             phrase.endsCaption = true;
         }
-        if (phrase.box.height() >= minimumTextHeight)
+        // A sure reading of a glyph lower than a line of text (an operator) counts.
+        if (phrase.box.height() >= minimumTextHeight
+            || (!phrase.text.isEmpty() && phrase.confidence >= sureGlyphConfidence
+                && phrase.box.height() * imageSize.height() >= lowestGlyphPixels))
             phrases.append(phrase);
     }
     for (const TextBox& phrase : phrases)

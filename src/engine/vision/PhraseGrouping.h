@@ -62,6 +62,11 @@ constexpr double solidCover = 0.65;
 // an icon than text; a key's digit is read with more.
 constexpr double leastWordConfidence = 50;
 
+// A reading this sure of a glyph lower than a line of text is of an operator
+// ("=", "-"), at least this many pixels high, not of a frame's remains.
+constexpr double sureGlyphConfidence = 90;
+constexpr int lowestGlyphPixels = 3;
+
 // Whether a phrase is the recogniser's reading of an icon, a frame's remains or
 // a mark rather than text: at most three characters, read with less than
 // `leastGlyphConfidence` when none is a letter or digit, else with less than
@@ -90,7 +95,9 @@ QString withoutLeadingMarks(const QString& word);
 // left out; a mark alone (a key's "+") stays. A leading glyph's text is left
 // out while its box stays in the phrase's: a click on a check box's mark names
 // the caption beside it. A caption's closing colon is left out. Phrases lower
-// than `minimumTextHeight` are dropped; noise keeps its box with no text. A mark,
+// than `minimumTextHeight` are dropped, but for a glyph read with at least
+// `sureGlyphConfidence` and `lowestGlyphPixels` high (a key's "=" on a whole
+// screen); noise keeps its box with no text. A mark,
 // alone or beside words, or a noise just before a phrase on its line
 // (`markReach`) lends it its box and goes: a click on a check box names the
 // caption beside it.
