@@ -11,6 +11,16 @@ namespace {
 
 QString quoted(const QString& text) { return QStringLiteral("Click ") + QChar(0x2018) + text + QChar(0x2019); }
 
+// Expects each click on `image` to be named by the caption beside it in `clicks`.
+template <typename Point> void expectNames(const QImage& image, const QList<QPair<Point, QString>>& clicks)
+{
+    const VisionService vision;
+    for (const auto& [click, caption] : clicks)
+        EXPECT_EQ(vision.recognizeStepLabel(click, image).value_or(QStringLiteral("no label")).toStdString(),
+            quoted(caption).toStdString())
+            << "click at " << click.x() << ", " << click.y();
+}
+
 struct Theme {
     const char* name;
     QColor window, face, frame, text;
@@ -84,12 +94,7 @@ class ControlLabelTest : public ::testing::TestWithParam<Theme> { };
 TEST_P(ControlLabelTest, NamesEachControlByItsOwnCaption)
 {
     const Window w = window(GetParam());
-    const VisionService vision;
-    for (const auto& [click, caption] : w.controls) {
-        const std::optional<QString> label = vision.recognizeStepLabel(click, w.image);
-        EXPECT_EQ(label.value_or(QStringLiteral("no label")).toStdString(), quoted(caption).toStdString())
-            << "click at " << click.x() << ", " << click.y();
-    }
+    expectNames(w.image, w.controls);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ControlLabelTest, ::testing::Values(light, dark),
@@ -145,16 +150,11 @@ class MenuAndCheckBoxTest : public ::testing::TestWithParam<Theme> { };
 
 TEST_P(MenuAndCheckBoxTest, NamesTheItemOfAShortcutAndTheCaptionOfABox)
 {
-    const QImage image = menuAndCheckBoxes(GetParam());
-    const VisionService vision;
-    const QList<QPair<QPointF, QString>> clicks
-        = { { { 220, 26 }, QStringLiteral("Open...") }, { { 215, 52 }, QStringLiteral("Save") },
-              { { 225, 78 }, QStringLiteral("Close") }, { { 60, 52 }, QStringLiteral("Save") },
-              { { 36, 156 }, QStringLiteral("Gift wrap") }, { { 216, 156 }, QStringLiteral("Express") } };
-    for (const auto& [click, caption] : clicks)
-        EXPECT_EQ(vision.recognizeStepLabel(click, image).value_or(QStringLiteral("no label")).toStdString(),
-            quoted(caption).toStdString())
-            << "click at " << click.x() << ", " << click.y();
+    expectNames(menuAndCheckBoxes(GetParam()),
+        QList<QPair<QPointF, QString>> { { { 220, 26 }, QStringLiteral("Open...") },
+            { { 215, 52 }, QStringLiteral("Save") }, { { 225, 78 }, QStringLiteral("Close") },
+            { { 60, 52 }, QStringLiteral("Save") }, { { 36, 156 }, QStringLiteral("Gift wrap") },
+            { { 216, 156 }, QStringLiteral("Express") } });
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, MenuAndCheckBoxTest, ::testing::Values(light, dark),
@@ -180,12 +180,10 @@ TEST_P(MenuAndCheckBoxTest, NamesTheItemOfAShortcutFarRightOfIt)
         p.drawText(400, 30 + 21 * i, keys[i]);
     }
     p.end();
-    const VisionService vision;
+    QList<QPair<QPointF, QString>> clicks;
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(
-            vision.recognizeStepLabel({ 410, 26.0 + 21 * i }, image).value_or(QStringLiteral("no label")).toStdString(),
-            quoted(items[i]).toStdString())
-            << "click on " << keys[i].toStdString();
+        clicks.append({ { 410, 26.0 + 21 * i }, items[i] });
+    expectNames(image, clicks);
 }
 
 // A dialog of fields: captions beside an empty entry, beside an entry with typed
@@ -259,11 +257,7 @@ class FormLabelTest : public ::testing::TestWithParam<Theme> { };
 TEST_P(FormLabelTest, NamesFieldsByTheirCaptionsAndRowsByTheirItems)
 {
     const Form f = form(GetParam());
-    const VisionService vision;
-    for (const auto& [click, caption] : f.clicks)
-        EXPECT_EQ(vision.recognizeStepLabel(click, f.image).value_or(QStringLiteral("no label")).toStdString(),
-            quoted(caption).toStdString())
-            << "click at " << click.x() << ", " << click.y();
+    expectNames(f.image, f.clicks);
 }
 
 // Dark themes that frame their fields in a lighter grey than the window.
@@ -443,11 +437,7 @@ class OtherFieldsTest : public ::testing::TestWithParam<Theme> { };
 TEST_P(OtherFieldsTest, NamesFieldsOfOtherToolkitsByTheirCaptions)
 {
     const Form f = otherFields(GetParam());
-    const VisionService vision;
-    for (const auto& [click, caption] : f.clicks)
-        EXPECT_EQ(vision.recognizeStepLabel(click, f.image).value_or(QStringLiteral("no label")).toStdString(),
-            quoted(caption).toStdString())
-            << "click at " << click.x() << ", " << click.y();
+    expectNames(f.image, f.clicks);
 }
 
 // A dark dialog of bevelled light fields wider than any button, each under its

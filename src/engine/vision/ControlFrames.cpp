@@ -351,29 +351,31 @@ bool isBlankFace(const QImage& image, const QRect& face)
     return true;
 }
 
-int textBands(const QImage& image, const QRect& area)
+bool rowHoldsText(const QImage& grey, int y)
 {
     constexpr int contrast = 32;
+    std::array<int, 256> histogram {};
+    const uchar* row = grey.constScanLine(y);
+    for (int x = 0; x < grey.width(); ++x)
+        ++histogram[row[x]];
+    const int level = int(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
+    for (int x = 0; x < grey.width(); ++x)
+        if (std::abs(int(row[x]) - level) > contrast)
+            return true;
+    return false;
+}
+
+int textBands(const QImage& image, const QRect& area)
+{
     constexpr int lowestBand = 6;
     QImage grey = image.copy(area.intersected(image.rect())).convertToFormat(QImage::Format_Grayscale8);
     if (grey.isNull())
         return 0;
     eraseFrames(grey, backgroundLevel(grey));
-    const auto holdsInk = [&](int y) {
-        std::array<int, 256> histogram {};
-        const uchar* row = grey.constScanLine(y);
-        for (int x = 0; x < grey.width(); ++x)
-            ++histogram[row[x]];
-        const int level = int(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
-        for (int x = 0; x < grey.width(); ++x)
-            if (std::abs(int(row[x]) - level) > contrast)
-                return true;
-        return false;
-    };
     int bands = 0;
     for (int y = 0; y < grey.height();) {
         int end = y;
-        while (end < grey.height() && holdsInk(end))
+        while (end < grey.height() && rowHoldsText(grey, end))
             ++end;
         bands += end - y >= lowestBand ? 1 : 0;
         y = std::max(end, y + 1);

@@ -13,6 +13,11 @@ namespace zova::vision {
 // piece of interface.
 int backgroundLevel(const QImage& grey);
 
+// Whether row `y` of an 8-bit grey image holds text: a pixel that differs
+// strongly from the row's most frequent level. Rows of a plain face, whatever
+// its shade, hold none.
+bool rowHoldsText(const QImage& grey, int y);
+
 // A control's frame differs from the pixels on both sides of it by more than this.
 constexpr int faintFrameContrast = 16;
 

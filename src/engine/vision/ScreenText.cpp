@@ -108,22 +108,6 @@ void toLocalContrast(QImage& grey)
     }
 }
 
-// Whether a row of the prepared region holds text: a pixel that differs from the
-// row's most frequent level. Rows of a plain face, whatever its shade, hold none.
-bool rowHoldsText(const QImage& grey, int y)
-{
-    constexpr int contrast = 32;
-    std::array<int, 256> histogram {};
-    const uchar* row = grey.constScanLine(y);
-    for (int x = 0; x < grey.width(); ++x)
-        ++histogram[row[x]];
-    const int level = int(std::max_element(histogram.begin(), histogram.end()) - histogram.begin());
-    for (int x = 0; x < grey.width(); ++x)
-        if (std::abs(int(row[x]) - level) > contrast)
-            return true;
-    return false;
-}
-
 // Whether more of the thin strokes that stand out strongly from `background`
 // are lighter than it than darker: light text, on a dark pane or on a face of a
 // middle shade such as a highlighted row. A stroke has the background on both
