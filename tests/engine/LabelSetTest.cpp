@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -134,9 +135,15 @@ TEST(LabelSets, AWindowCaptureShowsWhole)
     EXPECT_EQ(set.visibleArea({ QStringLiteral("window.png"), QPointF(5, 5), {} }), QRegion(0, 0, 300, 200));
 }
 
-// A grey window whose blank face lies right beside a white window's button
-// caption: the screen a click on that face sees.
-QImage twoWindows() { return neighbourCaptionScreen(); }
+// Two white windows side by side with no frame between them, the right one's
+// blank face right beside the left one's button caption: the screen a click
+// on that face sees.
+QImage twoWindows()
+{
+    QImage screen = neighbourCaptionScreen();
+    QPainter(&screen).fillRect(QRect(400, 0, 400, 300), Qt::white);
+    return screen;
+}
 
 TEST(VisibleArea, TextOfAnotherWindowIsNotRead)
 {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -66,9 +67,54 @@ QRect clickLineBand(QSize imageSize, QPointF clickPixel)
         .intersected(QRect(QPoint(0, 0), imageSize));
 }
 
-void keepClickLine(QList<TextBox>& boxes, QPointF clickPixel, QSize imageSize)
+namespace {
+
+// Whether something drawn as tall as `tallest` pixels or taller stands on the
+// click's row between the click and the text `box`: a column of one colour
+// through the row, unlike the face the click lies on.
+bool partedFromClick(const QImage& image, QPointF clickPixel, const QRectF& box, int tallest)
 {
-    boxes.removeIf([&](const TextBox& b) { return !onClickLine(b.box, clickPixel, imageSize); });
+    const auto differ = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    };
+    const double x = clickPixel.x() / image.width();
+    if (x >= box.left() && x <= box.right())
+        return false;
+    const int y = int(std::floor(clickPixel.y()));
+    const int from = int(std::floor(clickPixel.x()));
+    const int to = int(std::floor((x < box.left() ? box.left() : box.right()) * image.width()));
+    if (y < 0 || y >= image.height())
+        return false;
+    const QRgb face = image.pixel(std::clamp(from, 0, image.width() - 1), y);
+    const int step = to > from ? 1 : -1;
+    for (int x = from; x != to; x += step) {
+        if (x < 0 || x >= image.width())
+            return false;
+        const QRgb c = image.pixel(x, y);
+        if (differ(c, face) <= drawn)
+            continue;
+        int top = y, bottom = y;
+        while (top > 0 && differ(image.pixel(x, top - 1), c) <= drawn / 2)
+            --top;
+        while (bottom < image.height() - 1 && differ(image.pixel(x, bottom + 1), c) <= drawn / 2)
+            ++bottom;
+        if (bottom - top + 1 >= tallest)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void keepClickLine(QList<TextBox>& boxes, const QImage& image, QPointF clickPixel)
+{
+    // Far taller than the text: more than a line and the slack of one above and below it.
+    constexpr double partingHeight = 4.0;
+    boxes.removeIf([&](const TextBox& b) {
+        return !onClickLine(b.box, clickPixel, image.size())
+            || partedFromClick(
+                image, clickPixel, b.box, int(std::ceil(partingHeight * b.box.height() * image.height())));
+    });
 }
 
 } // namespace zova::vision

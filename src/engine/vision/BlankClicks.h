@@ -28,7 +28,10 @@ bool onClickLine(const QRectF& box, QPointF clickPixel, QSize imageSize);
 QRect clickLineBand(QSize imageSize, QPointF clickPixel);
 constexpr int tallestLine = 40;
 
-// `boxes` without those that a click on a blank spot cannot name.
-void keepClickLine(QList<TextBox>& boxes, QPointF clickPixel, QSize imageSize);
+// `boxes` without those that a click on a blank spot of `image` cannot name:
+// text off the click's line (`onClickLine`), and text that something drawn
+// parts from the click along its row, far taller than the text (a pane's
+// frame, another pane): a click in an empty pane never names a tab beside it.
+void keepClickLine(QList<TextBox>& boxes, const QImage& image, QPointF clickPixel);
 
 } // namespace zova::vision

@@ -38,8 +38,9 @@ struct ClickSpot {
     // A mark is: the click names its caption.
     std::optional<QRectF> mark;
 
-    void apply(QList<TextBox>& lines, QPointF clickPixel, QSize imageSize) const
+    void apply(QList<TextBox>& lines, QPointF clickPixel, const QImage& image) const
     {
+        const QSize imageSize = image.size();
         // A mark under a glyph of a phrase is that glyph.
         const QPointF click(clickPixel.x() / imageSize.width(), clickPixel.y() / imageSize.height());
         if (mark && std::none_of(lines.begin(), lines.end(), [&](const TextBox& line) {
@@ -47,7 +48,7 @@ struct ClickSpot {
             }))
             lendMark(lines, *mark, imageSize);
         if (blank)
-            keepClickLine(lines, clickPixel, imageSize);
+            keepClickLine(lines, image, clickPixel);
     }
 };
 
@@ -86,7 +87,7 @@ std::optional<ClickAreaLabel> labelOfClickArea(const WordReader& reader, const Q
         if (box.height() >= minimumTextHeight)
             lines->append({ box, QString() });
     clearLoneLetters(*lines, size);
-    spot.apply(*lines, clickPixel, size);
+    spot.apply(*lines, clickPixel, image);
     const std::optional<qsizetype> best = nearestTextBox(*lines, clickPixel, size);
     if (!best)
         return std::nullopt;
@@ -194,7 +195,7 @@ std::optional<QString> LabelReader::read(const WordReader& reader, QPointF click
     if (!lines)
         return std::nullopt;
     clearLoneLetters(*lines, image.size());
-    spot.apply(*lines, clickPixel, image.size());
+    spot.apply(*lines, clickPixel, image);
     if (lines->isEmpty())
         return std::nullopt;
     // The nearest line is read whole where the area it was read in cuts it; where

@@ -54,7 +54,9 @@ TEST_P(ClickLineTest, KeepsTheTextOnTheClicksLine)
     const QRectF box(b.x() / 200, b.y() / 100, b.width() / 200, b.height() / 100);
     EXPECT_EQ(onClickLine(box, { 100, 50 }, { 200, 100 }), GetParam().onLine);
     QList<TextBox> boxes { { box, QStringLiteral("Caption") } };
-    keepClickLine(boxes, { 100, 50 }, { 200, 100 });
+    QImage blank(200, 100, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    keepClickLine(boxes, blank, { 100, 50 });
     EXPECT_EQ(boxes.size(), GetParam().onLine ? 1 : 0);
 }
 
@@ -63,6 +65,36 @@ INSTANTIATE_TEST_SUITE_P(Boxes, ClickLineTest,
         LineCase { "withinTwiceItsHeightAbove", QRectF(10, 70, 60, 12), true },
         LineCase { "withinTwiceItsHeightBelow", QRectF(10, 15, 60, 12), true },
         LineCase { "farAbove", QRectF(10, 10, 60, 12), false }, LineCase { "farBelow", QRectF(10, 76, 60, 12), false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PartingCase {
+    const char* name;
+    QRect drawn; // filled in grey between the click at (100, 50) and text at x 200 to 260
+    bool kept;
+};
+
+class PartingTest : public ::testing::TestWithParam<PartingCase> { };
+
+TEST_P(PartingTest, KeepsNoTextThatAPaneFramePartsFromTheClick)
+{
+    QImage image(300, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter(&image).fillRect(GetParam().drawn, QColor(128, 128, 128));
+    QList<TextBox> boxes { { QRectF(200.0 / 300, 0.44, 60.0 / 300, 0.12), QStringLiteral("page 3") } };
+    keepClickLine(boxes, image, { 100, 50 });
+    EXPECT_EQ(boxes.size(), GetParam().kept ? 1 : 0);
+    // Text on the click's side of the frame stays.
+    boxes = { { QRectF(120.0 / 300, 0.44, 20.0 / 300, 0.12), QStringLiteral("Tab") } };
+    keepClickLine(boxes, image, { 100, 50 });
+    EXPECT_EQ(boxes.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawn, PartingTest,
+    ::testing::Values(PartingCase { "nothing", QRect(), true },
+        PartingCase { "paneFrame", QRect(150, 0, 1, 100), false },
+        PartingCase { "otherPane", QRect(150, 0, 150, 100), false },
+        PartingCase { "markAsTallAsTheText", QRect(150, 44, 2, 12), true },
+        PartingCase { "frameBehindTheClick", QRect(60, 0, 1, 100), true }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BlankClicks, TheBandOfAClicksLineHoldsEveryLineItCanName)
