@@ -57,9 +57,10 @@ bool isNoise(const TextBox& phrase)
     const QString text = phrase.text.trimmed();
     if (text.size() > 3)
         return false;
-    // A key's digits are read with little confidence, and icons are seldom read as digits.
+    // A key's digits are read with little confidence, and icons are seldom read
+    // as digits, but for an arrow's or a spinner's read with hardly any.
     if (!text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
-        return false;
+        return phrase.confidence < leastDigitConfidence;
     const bool word = std::any_of(text.begin(), text.end(), isWordCharacter);
     return phrase.confidence < (word ? leastWordConfidence : leastGlyphConfidence);
 }

@@ -67,10 +67,14 @@ constexpr double leastWordConfidence = 50;
 constexpr double sureGlyphConfidence = 90;
 constexpr int lowestGlyphPixels = 3;
 
+// Below this confidence even digits alone are an icon's reading.
+constexpr double leastDigitConfidence = 35;
+
 // Whether a phrase is the recogniser's reading of an icon, a frame's remains or
 // a mark rather than text: at most three characters, read with less than
 // `leastGlyphConfidence` when none is a letter or digit, else with less than
-// `leastWordConfidence`; digits alone are text. Icon-only buttons are named by
+// `leastWordConfidence`; digits alone are text when read with at least
+// `leastDigitConfidence`. Icon-only buttons are named by
 // no text at all.
 bool isNoise(const TextBox& phrase);
 

@@ -81,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Words, PhraseGroupingTest,
             { inked(80, 10, "A", 0.4, QColor(40, 40, 40)), inked(94, 40, "note", 0.3, QColor(40, 40, 40)) },
             { "A note" } },
         GroupCase { "unsureGlyphAloneKept", { unsure(100, 10, "8", 40) }, { "8" } },
+        GroupCase { "digitReadWithHardlyAnyConfidenceIsNoise", { unsure(100, 10, "4", 30) }, { "" } },
         GroupCase {
             "unsureTrailingGlyphLeftOut", { word(100, 90, "notes.txt"), unsure(196, 10, "X", 35) }, { "notes.txt" } },
         GroupCase { "trailingDigitKept", { word(100, 40, "Page"), word(146, 10, "3") }, { "Page 3" } },
