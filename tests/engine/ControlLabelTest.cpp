@@ -36,6 +36,14 @@ QFont interfaceFont(int pixelSize = 13)
     return font;
 }
 
+// An empty window of `size` in the theme's colour.
+QImage windowImage(QSize size, const Theme& theme)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(theme.window);
+    return image;
+}
+
 // A small window in interface sizes: a menu bar, a row of framed keys that touch
 // frame to frame, a radio button with its caption, and a button on a coloured face.
 struct Window {
@@ -124,8 +132,7 @@ TEST(ControlLabel, KeepsTheWordsOfOneCaptionTogether)
 // and a row of check boxes with their captions.
 QImage menuAndCheckBoxes(const Theme& theme)
 {
-    QImage image(420, 200, QImage::Format_RGB32);
-    image.fill(theme.window);
+    QImage image = windowImage({ 420, 200 }, theme);
     QPainter p(&image);
     p.setFont(interfaceFont());
     p.setPen(theme.text);
@@ -165,8 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Themes, MenuAndCheckBoxTest, ::testing::Values(light, d
 TEST_P(MenuAndCheckBoxTest, NamesTheItemOfAShortcutFarRightOfIt)
 {
     const Theme& theme = GetParam();
-    QImage image(900, 200, QImage::Format_RGB32);
-    image.fill(theme.window);
+    QImage image = windowImage({ 900, 200 }, theme);
     QPainter p(&image);
     p.setPen(theme.frame);
     p.drawLine(12, 0, 12, 199);
@@ -357,8 +363,7 @@ Form otherFields(const Theme& theme)
 TEST_P(ControlLabelTest, NamesATallKeyByItsOperator)
 {
     for (const QSize size : { QSize(240, 240), QSize(1920, 1080) }) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(GetParam().window);
+        QImage image = windowImage(size, GetParam());
         QPainter p(&image);
         const QRect key(150, 60, 63, 92);
         p.fillRect(key, QColor(53, 132, 228));
@@ -378,8 +383,7 @@ TEST_P(ControlLabelTest, NamesATallKeyByItsOperator)
 // names nothing.
 TEST_P(ControlLabelTest, NamesNothingOnABlankSpotBelowText)
 {
-    QImage image(480, 400, QImage::Format_RGB32);
-    image.fill(GetParam().window);
+    QImage image = windowImage({ 480, 400 }, GetParam());
     QPainter p(&image);
     p.setFont(interfaceFont());
     p.setPen(GetParam().text);
@@ -395,8 +399,7 @@ TEST_P(ControlLabelTest, NamesNothingOnABlankSpotBelowText)
 // above it is another control's.
 TEST_P(ControlLabelTest, NamesNothingOnAnIconAwayFromText)
 {
-    QImage image(480, 400, QImage::Format_RGB32);
-    image.fill(GetParam().window);
+    QImage image = windowImage({ 480, 400 }, GetParam());
     QPainter p(&image);
     p.setFont(interfaceFont());
     p.setPen(GetParam().text);
@@ -413,8 +416,7 @@ TEST_P(ControlLabelTest, NamesNothingOnAnIconAwayFromText)
 // menu button, and the window's title. A click on an icon names nothing.
 TEST_P(ControlLabelTest, NamesNothingOnATitleBarsIcons)
 {
-    QImage image(480, 120, QImage::Format_RGB32);
-    image.fill(GetParam().window);
+    QImage image = windowImage({ 480, 120 }, GetParam());
     QPainter p(&image);
     p.setFont(interfaceFont());
     p.setPen(GetParam().text);
