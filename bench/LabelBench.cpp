@@ -162,21 +162,24 @@ SetFigures measure(const VisionService& vision, const VisionService& unhurried, 
     return figures;
 }
 
-void printFigures(const char* name, const SetFigures& f)
+void printFigures(const char* name, const SetFigures& f, bool withPeer)
 {
     const double share = double(f.ours.exact) / double(f.clicks);
     std::printf("%-55s %d of %d = %5.1f %%  target >= %g %%  %s\n",
         qPrintable(QStringLiteral("step labels naming the clicked control, %1 set").arg(QLatin1String(name))),
         f.ours.exact, f.clicks, 100.0 * share, 100.0 * exactTarget, share >= exactTarget ? "ok" : "MISSED");
-    std::printf("%-55s %d of %d = %5.1f %%\n",
-        qPrintable(QStringLiteral("  the peer's labels naming it, %1 set").arg(QLatin1String(name))), f.peer.exact,
-        f.clicks, 100.0 * double(f.peer.exact) / double(f.clicks));
+    if (withPeer)
+        std::printf("%-55s %d of %d = %5.1f %%\n",
+            qPrintable(QStringLiteral("  the peer's labels naming it, %1 set").arg(QLatin1String(name))), f.peer.exact,
+            f.clicks, 100.0 * double(f.peer.exact) / double(f.clicks));
     std::printf("%-55s %d  target 0  %s\n",
         qPrintable(QStringLiteral("labels taken from another window, %1 set").arg(QLatin1String(name))), f.wrongWindow,
         f.wrongWindow == 0 ? "ok" : "MISSED");
     std::printf("%-55s %d\n",
         qPrintable(QStringLiteral("  labels given up at the time limit, %1 set").arg(QLatin1String(name))), f.givenUp);
     for (const auto& [side, figures] : { std::pair { "ours", &f.ours }, std::pair { "peer", &f.peer } }) {
+        if (figures == &f.peer && !withPeer)
+            break;
         std::printf("%-55s median %7.1f ms  p95 %7.1f ms  max %7.1f ms  target every click < %g ms  %s\n",
             qPrintable(
                 QStringLiteral("step label per click, %1 set, %2").arg(QLatin1String(name), QLatin1String(side))),
@@ -269,21 +272,23 @@ int main(int argc, char** argv)
                 "The first and second sets are tuned on; the held-out set never is.\n",
         qPrintable(reading));
     for (const NamedSet& named : sets)
-        printFigures(named.name, named.figures);
+        printFigures(named.name, named.figures, withPeer);
 
     const QString clicks = QString::number(ours.size());
+    // A peer that was not run has no figure to print.
+    const auto ran = [withPeer](auto figure) { return withPeer ? std::optional(figure) : std::nullopt; };
     // Each side's figure beside the peer's same figure: max with max, p95 with p95.
     for (const auto& [what, p] : { std::pair { "max", 1.0 }, std::pair { "p95", 0.95 }, std::pair { "median", 0.5 } })
         zova::bench::row(qPrintable(QStringLiteral("OCR label per click, %1 of %2 clicks, vs tesseract on the whole "
                                                    "frame with the nearest text box")
                                         .arg(QLatin1String(what), clicks)),
-            percentile(ours, p), "ms", percentile(peer, p), "< 150 ms");
+            percentile(ours, p), "ms", ran(percentile(peer, p)), "< 150 ms");
     // Our reader shares a click's work with a second engine; the peer uses one.
     zova::bench::row("OCR label per click, median wall and CPU (all threads)",
         zova::bench::Cost { percentile(ours, 0.5), percentile(oursCpu, 0.5) },
-        zova::bench::Cost { percentile(peer, 0.5), percentile(peerCpu, 0.5) }, "< 150 ms");
+        ran(zova::bench::Cost { percentile(peer, 0.5), percentile(peerCpu, 0.5) }), "< 150 ms");
     zova::bench::row("OCR label per click, max wall and CPU (all threads)",
-        zova::bench::Cost { ours.back(), oursCpu.back() }, zova::bench::Cost { peer.back(), peerCpu.back() },
+        zova::bench::Cost { ours.back(), oursCpu.back() }, ran(zova::bench::Cost { peer.back(), peerCpu.back() }),
         "< 150 ms");
     for (const NamedSet& named : sets) {
         const SetFigures& f = named.figures;
@@ -291,7 +296,7 @@ int main(int argc, char** argv)
                                         .arg(QLatin1String(named.name))
                                         .arg(f.clicks)
                                         .arg(reading)),
-            100.0 * double(f.ours.exact) / double(f.clicks), "%", 100.0 * double(f.peer.exact) / double(f.clicks),
+            100.0 * double(f.ours.exact) / double(f.clicks), "%", ran(100.0 * double(f.peer.exact) / double(f.clicks)),
             ">= 90 %");
         zova::bench::row(
             qPrintable(QStringLiteral("OCR labels taken from another window, %1 set").arg(QLatin1String(named.name))),
