@@ -2,6 +2,7 @@
 #include "app/shell/SingleInstance.h"
 #include "app/shell/ZOVAApp.h"
 #include "model/TemporaryFiles.h"
+#include "platform/pdf/HtmlPdfRenderer.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -58,6 +59,8 @@ int main(int argc, char* argv[])
     // The lock and the socket go now, so the next start need not tell them stale.
     instance.reset();
     // So do the files of exports that were still running: a PDF's page, staged copies.
+    // A page still being written stops first, or it would write into what is removed.
+    zova::pdf::waitForPageWriters();
     zova::TemporaryFiles::removeOwn();
     // Asked to end from outside, background work (text recognition, a language model
     // that is slow to answer) is not waited for. On Quit the only teardown worth its

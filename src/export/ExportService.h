@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 class QObject;
@@ -76,7 +77,9 @@ public:
     // the same. Each screenshot is a fine JPEG file beside the page (blur marks burned
     // in, made on every core), which the printer embeds as it is, with its marks
     // picture; the blurred shadows are pictures of the same blur beside it. Any thread.
-    static Expected<QString, QString> writePrintedPage(const Page& page, const Options& options, const QString& folder);
+    // Once `stop` is set, no further screenshot is made and the page is not written.
+    static Expected<QString, QString> writePrintedPage(
+        const Page& page, const Options& options, const QString& folder, const std::atomic_bool* stop = nullptr);
 
     // True when the folder already holds a file that the HTML folder export of the
     // guide would replace: its index.html, a screenshot copy or a marks picture of

@@ -226,9 +226,11 @@ ExportService::Result writeFolder(const FolderJob& job)
 } // namespace
 
 Expected<QString, QString> ExportService::writePrintedPage(
-    const Page& page, const Options& options, const QString& folder)
+    const Page& page, const Options& options, const QString& folder, const std::atomic_bool* stop)
 {
-    const auto write = [&folder](const QString& name, const QByteArray& bytes) -> Expected<void, QString> {
+    const auto write = [&folder, stop](const QString& name, const QByteArray& bytes) -> Expected<void, QString> {
+        if (stop && *stop)
+            return unexpected(QStringLiteral("The PDF export was stopped."));
         if (auto written = TemporaryFiles::writeNewFile(folder + QLatin1Char('/') + name, bytes, false); !written)
             return unexpected(QStringLiteral("Could not write “%1” for the PDF: %2").arg(name, written.error()));
         return {};
@@ -239,6 +241,8 @@ Expected<QString, QString> ExportService::writePrintedPage(
     const QList<Expected<Sources, QString>> shots
         = QtConcurrent::blockingMapped(indices, [&](qsizetype i) -> Expected<Sources, QString> {
               const PageStep& step = page.steps[i];
+              if (stop && *stop)
+                  return unexpected(QStringLiteral("The PDF export was stopped."));
               const std::optional<QByteArray> bytes = printedScreenshotBytes(step.screenshotPath, step.annotations);
               if (!bytes)
                   return Sources(); // shown without an image, as everywhere
@@ -339,9 +343,8 @@ void ExportService::exportPDF(
     // The records are read here; the page is made on a worker while the browser
     // engine starts, and the engine then prints it. A receiver that goes drops the
     // rest of the export.
-    pdf::renderPageToPdf(
-        [page = pageOf(guide), options](
-            const QString& folder) -> Expected<QString, QString> { return writePrintedPage(page, options, folder); },
+    pdf::renderPageToPdf([page = pageOf(guide), options](const QString& folder, const std::atomic_bool& stop)
+                             -> Expected<QString, QString> { return writePrintedPage(page, options, folder, &stop); },
         receiver,
         [to, reveal, done = std::move(done)](const pdf::RenderResult& rendered) {
             if (!rendered) {

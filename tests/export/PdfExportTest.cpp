@@ -91,8 +91,8 @@ protected:
     // The page the exporter prints for the guide.
     pdf::RenderResult renderPrinted(const Guide& guide, const pdf::RenderTiming& timing = {}) const
     {
-        return renderPage([page = m_service.pageOf(guide)](
-                              const QString& folder) { return ExportService::writePrintedPage(page, {}, folder); },
+        return renderPage([page = m_service.pageOf(guide)](const QString& folder,
+                              const std::atomic_bool&) { return ExportService::writePrintedPage(page, {}, folder); },
             timing);
     }
 
@@ -261,18 +261,21 @@ TEST_F(PdfExportTest, GoneReceiverHearsNothing)
     EXPECT_FALSE(QFileInfo::exists(target()));
 }
 
-// A render dropped while its page is still being written waits for the writer,
-// then takes the folder with all the writer put there.
+// A render dropped while its page is still being written tells the writer to
+// stop, waits for it, then takes the folder with all the writer put there.
 TEST_F(PdfExportTest, DroppedWhileThePageIsWrittenLeavesNothingBehind)
 {
     QTemporaryDir work;
     QSemaphore started, resume;
     bool called = false;
+    std::atomic_bool toldToStop = false;
     auto receiver = std::make_unique<QObject>();
     pdf::renderPageToPdf(
-        [&](const QString& folder) -> Expected<QString, QString> {
+        [&](const QString& folder, const std::atomic_bool& stop) -> Expected<QString, QString> {
             started.release();
             resume.acquire();
+            toldToStop = stop.load();
+            // A writer that goes on all the same.
             QDir().mkpath(folder + QStringLiteral("/assets"));
             QFile file(folder + QStringLiteral("/assets/shot.png"));
             if (!file.open(QIODevice::WriteOnly) || file.write("png") < 0)
@@ -284,7 +287,8 @@ TEST_F(PdfExportTest, DroppedWhileThePageIsWrittenLeavesNothingBehind)
     receiver.reset();
     QCoreApplication::processEvents();
     resume.release();
-    QThreadPool::globalInstance()->waitForDone();
+    pdf::waitForPageWriters();
+    EXPECT_TRUE(toldToStop);
     ASSERT_TRUE(test::waitUntil([&] { return QDir(work.path()).isEmpty(); }, 10000))
         << "the writer's files outlived the render";
     EXPECT_FALSE(called);
@@ -300,7 +304,7 @@ TEST_F(PdfExportTest, PageFilesGoWhenTheRenderEnds)
         int printTimeoutMs;
         bool succeeds;
     };
-    const auto pageWithPicture = [](const QString& folder) -> Expected<QString, QString> {
+    const auto pageWithPicture = [](const QString& folder, const std::atomic_bool&) -> Expected<QString, QString> {
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         if (!picture.save(folder + QStringLiteral("/picture.png"))
@@ -312,9 +316,12 @@ TEST_F(PdfExportTest, PageFilesGoWhenTheRenderEnds)
         { "printed", pageWithPicture, 300000, true },
         { "print that never finishes", pageWithPicture, 1, false },
         { "page that is not there",
-            [](const QString&) -> Expected<QString, QString> { return QStringLiteral("gone.html"); }, 300000, false },
+            [](const QString&, const std::atomic_bool&) -> Expected<QString, QString> {
+                return QStringLiteral("gone.html");
+            },
+            300000, false },
         { "page that could not be written",
-            [](const QString& folder) -> Expected<QString, QString> {
+            [](const QString& folder, const std::atomic_bool&) -> Expected<QString, QString> {
                 test::writeFile(folder + QStringLiteral("/half.html"), "<p>");
                 return unexpected(QStringLiteral("disk full"));
             },

@@ -22,7 +22,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include <unistd.h>
@@ -58,6 +60,19 @@ const char* layoutWidthScript = "document.documentElement.style.width = '1024px'
 // engine and the page's renderer process, which the real page (same folder, same
 // site) then reuses.
 const char* warmUpPage = "<!DOCTYPE html><html><head><meta charset=\"UTF-8\"></head><body></body></html>";
+
+// The page writers still at work, over every render.
+struct RunningWriters {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int count = 0;
+};
+
+RunningWriters& runningWriters()
+{
+    static RunningWriters writers;
+    return writers;
+}
 
 class RenderJob : public QObject {
 public:
@@ -115,6 +130,10 @@ public:
         }
         auto* watcher = new QFutureWatcher<Expected<QString, QString>>(this);
         m_writing = true;
+        {
+            const std::lock_guard lock(runningWriters().mutex);
+            ++runningWriters().count;
+        }
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, folder] {
             watcher->deleteLater();
             m_writing = false;
@@ -133,7 +152,16 @@ public:
             if (!m_warming)
                 loadPage();
         });
-        watcher->setFuture(QtConcurrent::run([write = std::move(write), folder] { return write(folder); }));
+        watcher->setFuture(QtConcurrent::run([write = std::move(write), folder, stop = m_stopWriting] {
+            Expected<QString, QString> written = write(folder, *stop);
+            RunningWriters& writers = runningWriters();
+            {
+                const std::lock_guard lock(writers.mutex);
+                --writers.count;
+            }
+            writers.ended.notify_all();
+            return written;
+        }));
     }
 
     void startWithUrl(const QUrl& url)
@@ -275,7 +303,9 @@ private:
         // The page is in the engine's memory by now: its files go at once, also
         // when the printer still holds the page below. A writer still at work
         // keeps the folder, and the job, until it returns.
-        if (!m_writing)
+        if (m_writing)
+            m_stopWriting->store(true);
+        else
             m_folder.remove();
         if (result && (!m_hasReceiver || m_receiver))
             m_done(*result);
@@ -302,6 +332,7 @@ private:
     bool m_finished = false;
     bool m_printing = false;
     bool m_writing = false; // the page writer has not returned yet
+    std::shared_ptr<std::atomic_bool> m_stopWriting = std::make_shared<std::atomic_bool>(false);
 };
 
 } // namespace
@@ -337,11 +368,18 @@ void renderPageToPdf(
     job->startWithWriter(std::move(write));
 }
 
+void waitForPageWriters()
+{
+    RunningWriters& writers = runningWriters();
+    std::unique_lock lock(writers.mutex);
+    writers.ended.wait(lock, [&writers] { return writers.count == 0; });
+}
+
 void renderHtmlToPdf(
     const QString& html, QObject* receiver, RenderCallback done, const RenderTiming& timing, const QString& workFolder)
 {
     renderPageToPdf(
-        [html](const QString& folder) -> Expected<QString, QString> {
+        [html](const QString& folder, const std::atomic_bool&) -> Expected<QString, QString> {
             QSaveFile file(folder + QStringLiteral("/index.html"));
             if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit())
                 return unexpected(

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 
 class QObject;
@@ -40,8 +41,9 @@ using RenderCallback = std::function<void(const RenderResult&)>;
 
 // Writes a page, and whatever it refers to, into the empty folder it is given and
 // returns the page's file name there; or the reason it could not. Runs on a worker
-// thread: it must touch nothing but that folder and its own data.
-using PageWriter = std::function<Expected<QString, QString>(const QString& folder)>;
+// thread: it must touch nothing but that folder and its own data. `stop` is set
+// when the render is dropped: the writer may then end early, with any reason.
+using PageWriter = std::function<Expected<QString, QString>(const QString& folder, const std::atomic_bool& stop)>;
 
 // The layout width of the page in CSS px, and its smallest height.
 constexpr int pageWidthPx = 1024;
@@ -68,6 +70,10 @@ void renderPageToPdf(PageWriter write, QObject* receiver, RenderCallback done, c
 // so it goes through a file too).
 void renderHtmlToPdf(const QString& html, QObject* receiver, RenderCallback done, const RenderTiming& timing = {},
     const QString& workFolder = {});
+// Blocks until every page writer still at work has returned; those of dropped
+// renders stop early. For the application's end, before its temporary files go.
+void waitForPageWriters();
+
 void renderUrlToPdf(const QUrl& url, QObject* receiver, RenderCallback done, const RenderTiming& timing = {});
 
 } // namespace zova::pdf
