@@ -24,6 +24,9 @@ std::optional<QList<Word>> readRegionWords(const QImage& image, const QRect& reg
     const QRect area = region.intersected(image.rect());
     if (area.isEmpty() || scale < 1)
         return std::nullopt;
+    // Preparing a large region takes a while: none once the reading is over.
+    if ((stop && *stop) || (deadline && deadline->passed()))
+        return std::nullopt;
     ScreenText text = prepareScreenText(image, area, scale, contrast);
     if (text.grey.isNull())
         return std::nullopt;
