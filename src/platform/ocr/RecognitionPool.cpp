@@ -18,9 +18,32 @@ RecognitionPool::RecognitionPool(int threads)
 
 RecognitionPool::~RecognitionPool() { m_pool.waitForDone(); }
 
-void RecognitionPool::start(std::function<void()> task) { m_pool.start(std::move(task)); }
+std::function<void()> RecognitionPool::counted(std::function<void()> task)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_tasks;
+    }
+    return [this, task = std::move(task)]() mutable {
+        task();
+        task = nullptr;
+        const std::lock_guard lock(m_mutex);
+        if (--m_tasks == 0)
+            m_idle.notify_all();
+    };
+}
 
-bool RecognitionPool::tryStart(std::function<void()> task) { return m_pool.tryStart(std::move(task)); }
+void RecognitionPool::start(std::function<void()> task) { m_pool.start(counted(std::move(task))); }
+
+bool RecognitionPool::tryStart(std::function<void()> task)
+{
+    if (m_pool.tryStart(counted(std::move(task))))
+        return true;
+    const std::lock_guard lock(m_mutex);
+    if (--m_tasks == 0)
+        m_idle.notify_all();
+    return false;
+}
 
 void RecognitionPool::prepare()
 {
@@ -36,7 +59,13 @@ void RecognitionPool::prepare()
     });
 }
 
-void RecognitionPool::waitForDone() { m_pool.waitForDone(); }
+void RecognitionPool::waitForDone()
+{
+    // QThreadPool::waitForDone() would also end the threads, and with them the
+    // engines they started.
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_tasks == 0; });
+}
 
 int RecognitionPool::activeThreadCount() const { return m_pool.activeThreadCount(); }
 

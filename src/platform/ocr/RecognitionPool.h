@@ -2,6 +2,7 @@
 
 #include <QThreadPool>
 
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 
@@ -25,14 +26,22 @@ public:
     bool tryStart(std::function<void()> task);
     // Starts the engine of every thread in the background, once. Returns at once.
     void prepare();
-    // Waits until no task is queued or running.
+    // Waits until no task is queued or running. The threads and their engines
+    // are kept.
     void waitForDone();
     int activeThreadCount() const;
 
 private:
+    // `task`, telling the pool when it has ended and its captures are gone.
+    std::function<void()> counted(std::function<void()> task);
+
     int m_threads;
     QThreadPool m_pool;
     std::once_flag m_prepared;
+    // Tasks queued or running; waitForDone() waits for none.
+    std::mutex m_mutex;
+    std::condition_variable m_idle;
+    int m_tasks = 0;
 };
 
 } // namespace zova::ocr
