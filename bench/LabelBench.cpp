@@ -9,6 +9,8 @@
 #include "platform/ocr/RecognitionPool.h"
 #include "platform/ocr/TextRecognizer.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QRegion>
 #include <QSemaphore>
@@ -82,10 +84,37 @@ QtMessageHandler previousHandler = nullptr;
 
 void countGivenUp(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (message.startsWith(QLatin1String("Gave up reading the label")))
+    // The reader giving up, or the label's time running out while it reads.
+    if (message.startsWith(QLatin1String("Gave up reading the label"))
+        || message.startsWith(QLatin1String("Gave up waiting for a label")))
         ++givenUp;
     else if (previousHandler)
         previousHandler(type, context, message);
+}
+
+// Reads a click's label as a recording does: handed to the recognition pool, the
+// label arriving on this thread, the GUI thread, by its time limit. The wall time
+// runs from the hand-over to the label's arrival; the processor time also
+// covers what a reading given up does after that, up to its end.
+zova::bench::Cost readAsRecording(const VisionService& vision, zova::ocr::RecognitionPool& pool, QPointF click,
+    const QImage& image, const std::optional<QRegion>& visible, std::optional<QString>& label)
+{
+    const double cpu = zova::bench::cpuMsSoFar();
+    QElapsedTimer t;
+    t.start();
+    QObject receiver;
+    QEventLoop loop;
+    bool arrived = false;
+    vision.recognizeStepLabel(click, image, visible, &receiver, [&](std::optional<QString> read) {
+        label = std::move(read);
+        arrived = true;
+        loop.quit();
+    });
+    if (!arrived)
+        loop.exec();
+    const double wall = double(t.nsecsElapsed()) / 1e6;
+    pool.waitForDone();
+    return { wall, zova::bench::cpuMsSoFar() - cpu };
 }
 
 // Whether `click` is one that `only` keeps: its image's name contains the text
@@ -106,8 +135,8 @@ bool matches(const zova::labelset::Click& click, const QString& only)
 // the machine's load hits both alike.
 // Clicks of a held-out set are never listed one by one: only its figures are seen.
 // Without `withPeer` the peer is not run.
-SetFigures measure(const VisionService& vision, const VisionService& unhurried, const char* name,
-    const zova::labelset::Set& set, const QString& only, bool verbose, bool listClicks, bool withPeer)
+SetFigures measure(const VisionService& vision, zova::ocr::RecognitionPool& pool, const VisionService& unhurried,
+    const char* name, const zova::labelset::Set& set, const QString& only, bool verbose, bool listClicks, bool withPeer)
 {
     SetFigures figures;
     for (const zova::labelset::Click& click : set.clicks) {
@@ -120,21 +149,18 @@ SetFigures measure(const VisionService& vision, const VisionService& unhurried, 
         const QImage shown = visible ? zova::showOnlyVisibleArea(image, *visible, click.point) : image;
         std::optional<QString> label, peer;
         const int givenUpBefore = givenUp;
-        const auto ours = [&] {
-            label = visible ? vision.recognizeStepLabel(click.point, image, *visible)
-                            : vision.recognizeStepLabel(click.point, image);
-        };
+        const auto ours = [&] { return readAsRecording(vision, pool, click.point, image, visible, label); };
         const auto theirs = [&] {
             if (withPeer)
                 peer = peerLabel(click.point, shown);
         };
         zova::bench::Cost oursCost, peerCost;
         if (figures.clicks % 2 == 0) {
-            oursCost = zova::bench::timed(ours);
+            oursCost = ours();
             peerCost = zova::bench::timed(theirs);
         } else {
             peerCost = zova::bench::timed(theirs);
-            oursCost = zova::bench::timed(ours);
+            oursCost = ours();
         }
         for (const auto& [side, cost] :
             { std::pair { &figures.ours, oursCost }, std::pair { &figures.peer, peerCost } }) {
@@ -258,7 +284,8 @@ int main(int argc, char** argv)
 
     std::vector<double> ours, peer, oursCpu, peerCpu;
     for (NamedSet& named : sets) {
-        named.figures = measure(vision, unhurried, named.name, named.set, only, verbose, !named.heldOut, withPeer);
+        named.figures
+            = measure(vision, pool, unhurried, named.name, named.set, only, verbose, !named.heldOut, withPeer);
         ours = joined(ours, named.figures.ours.times);
         peer = joined(peer, named.figures.peer.times);
         oursCpu = joined(oursCpu, named.figures.ours.cpuTimes);

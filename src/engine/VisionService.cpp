@@ -1,5 +1,6 @@
 #include "engine/VisionService.h"
 
+#include "engine/CutoffReading.h"
 #include "engine/VisibleArea.h"
 #include "engine/VisionLog.h"
 #include "engine/vision/LabelReader.h"
@@ -133,32 +134,22 @@ void VisionService::recognizeStepLabel(QPointF clickPixel, const QImage& image,
     const std::optional<QRegion>& visibleArea, QObject* receiver,
     std::function<void(std::optional<QString>)> done) const
 {
-    QPointer<QObject> guard(receiver);
     if (!m_pool) {
         qCWarning(lcVision) << "No recognition pool: the step keeps no label";
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [guard, done = std::move(done)]() {
+            [guard = QPointer<QObject>(receiver), done = std::move(done)]() {
                 if (guard)
                     done(std::nullopt);
             },
             Qt::QueuedConnection);
         return;
     }
-    const VisionService vision(*this);
-    m_pool->start(
-        [vision, clickPixel, image, visibleArea, deadline = labelDeadline(), guard, done = std::move(done)]() mutable {
-            std::optional<QString> label = vision.readLabel(clickPixel, image, visibleArea, deadline);
-            // The application object outlives every receiver; the guard is only read
-            // on the GUI thread, where the receiver lives and dies.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [guard, label = std::move(label), done = std::move(done)]() {
-                    if (guard)
-                        done(label);
-                },
-                Qt::QueuedConnection);
-        });
+    readByCutoff(
+        *m_pool, labelDeadline(), receiver,
+        [vision = *this, clickPixel, image, visibleArea](
+            const ocr::Deadline& endBy) { return vision.readLabel(clickPixel, image, visibleArea, endBy); },
+        std::move(done));
 }
 
 } // namespace zova

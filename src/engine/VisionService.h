@@ -62,10 +62,12 @@ public:
     std::optional<QString> recognizeStepLabel(
         QPointF clickPixel, const QImage& image, const QRegion& visibleArea) const;
 
-    // The same on the recognition pool. `done` runs later on the GUI thread, and
-    // only while `receiver` still exists. Without `visibleArea` the whole image
-    // is read. The time limit counts from this call, waiting for a free
-    // recogniser included.
+    // The same on the recognition pool; call it on the GUI thread. `done` runs
+    // later on the GUI thread, once, and only while `receiver` still exists.
+    // Without `visibleArea` the whole image is read. The time limit counts from
+    // this call, waiting for a free recogniser included, and is a hard cutoff:
+    // a reading still under way then gives no label at once, and what it reads
+    // later is dropped.
     void recognizeStepLabel(QPointF clickPixel, const QImage& image, QObject* receiver,
         std::function<void(std::optional<QString>)> done) const;
     void recognizeStepLabel(QPointF clickPixel, const QImage& image, const std::optional<QRegion>& visibleArea,

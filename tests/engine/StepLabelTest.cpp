@@ -164,5 +164,26 @@ TEST(RecognizeStepLabel, HandsTheResultToTheGuiThreadWhileTheReceiverLives)
     EXPECT_FALSE(lateCall);
 }
 
+TEST(RecognizeStepLabel, ALabelNotReadWithinItsTimeArrivesAsNoneOnce)
+{
+    const QImage screen = screenWithWords({ { { 200, 200 }, QStringLiteral("Settings") } });
+    ocr::RecognitionPool pool;
+    const VisionService vision(pool, std::chrono::milliseconds(0));
+    QObject receiver;
+    int calls = 0;
+    std::optional<QString> got = QStringLiteral("not called");
+    vision.recognizeStepLabel({ 300, 185 }, screen, &receiver, [&](std::optional<QString> label) {
+        got = std::move(label);
+        ++calls;
+    });
+    EXPECT_EQ(calls, 0) << "answered before the event loop ran";
+    ASSERT_TRUE(test::waitUntil([&] { return calls > 0; }, 20000));
+    pool.waitForDone();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(got, std::nullopt);
+}
+
 } // namespace
 } // namespace zova

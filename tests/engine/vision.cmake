@@ -1,5 +1,6 @@
 zova_test(engine_vision_test
   SOURCES ${ZOVA_TEST_DIR}/PointerRemovalTest.cpp ${ZOVA_TEST_DIR}/StepLabelTest.cpp
+    ${ZOVA_TEST_DIR}/CutoffReadingTest.cpp
   LIBS zova::engine)
 file(GLOB _zova_vision_rule_tests CONFIGURE_DEPENDS ${ZOVA_TEST_DIR}/vision/*Test.cpp)
 zova_test(engine_vision_rules_test SOURCES ${_zova_vision_rule_tests} LIBS zova::engine)

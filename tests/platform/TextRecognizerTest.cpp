@@ -130,6 +130,15 @@ TEST(TextRecognizer, GivesUpAReadingOnceItsDeadlinePasses)
     const auto unhurried = read(Deadline::in(std::chrono::minutes(5)));
     ASSERT_TRUE(unhurried);
     EXPECT_EQ(unhurried->size(), texts.size());
+    // Called off, a reading ends as one past its time, however far off that is.
+    std::atomic_bool calledOff = true;
+    Deadline never = Deadline::never();
+    never.calledOff = &calledOff;
+    EXPECT_FALSE(read(never));
+    calledOff = false;
+    const auto notCalledOff = read(never);
+    ASSERT_TRUE(notCalledOff);
+    EXPECT_EQ(notCalledOff->size(), texts.size());
 }
 
 TEST(TextRecognizer, ReadsWordsOfAPageWithPixelBoxesConfidencesAndLines)

@@ -32,15 +32,20 @@ struct RecognizedWord {
 };
 
 // When a reading must end: a time on the steady clock, told by `now` (the
-// clock itself but in tests).
+// clock itself but in tests), or earlier once `calledOff` is set.
 struct Deadline {
     using Clock = std::chrono::steady_clock;
     Clock::time_point at;
     Clock::time_point (*now)() = &Clock::now;
+    // Set from outside when the reading is no longer wanted; it outlives the
+    // reading. None: only the time ends it.
+    const std::atomic_bool* calledOff = nullptr;
 
     // A deadline `limit` from now.
     static Deadline in(std::chrono::milliseconds limit) { return { Clock::now() + limit }; }
-    bool passed() const { return now() >= at; }
+    // No time at all: only `calledOff` ends the reading.
+    static Deadline never() { return { Clock::time_point::max() }; }
+    bool passed() const { return (calledOff && calledOff->load(std::memory_order_relaxed)) || now() >= at; }
 };
 
 // Reads text with Tesseract (English). Each calling thread gets its own engine,
