@@ -48,6 +48,8 @@ struct SetFigures {
     int clicks = 0;
     // Labels the reader gave up on for running out of time.
     int givenUp = 0;
+    // How long each reading ran on after its label had arrived, sorted.
+    std::vector<double> runOn;
     // Labels of ours taken from text outside the clicked window.
     int wrongWindow = 0;
     SideFigures ours, peer;
@@ -96,8 +98,9 @@ void countGivenUp(QtMsgType type, const QMessageLogContext& context, const QStri
 // label arriving on this thread, the GUI thread, by its time limit. The wall time
 // runs from the hand-over to the label's arrival; the processor time also
 // covers what a reading given up does after that, up to its end.
+// `runOn` is how long the reading ran on after the label arrived.
 zova::bench::Cost readAsRecording(const VisionService& vision, zova::ocr::RecognitionPool& pool, QPointF click,
-    const QImage& image, const std::optional<QRegion>& visible, std::optional<QString>& label)
+    const QImage& image, const std::optional<QRegion>& visible, std::optional<QString>& label, double& runOn)
 {
     const double cpu = zova::bench::cpuMsSoFar();
     QElapsedTimer t;
@@ -114,6 +117,7 @@ zova::bench::Cost readAsRecording(const VisionService& vision, zova::ocr::Recogn
         loop.exec();
     const double wall = double(t.nsecsElapsed()) / 1e6;
     pool.waitForDone();
+    runOn = double(t.nsecsElapsed()) / 1e6 - wall;
     return { wall, zova::bench::cpuMsSoFar() - cpu };
 }
 
@@ -149,7 +153,8 @@ SetFigures measure(const VisionService& vision, zova::ocr::RecognitionPool& pool
         const QImage shown = visible ? zova::showOnlyVisibleArea(image, *visible, click.point) : image;
         std::optional<QString> label, peer;
         const int givenUpBefore = givenUp;
-        const auto ours = [&] { return readAsRecording(vision, pool, click.point, image, visible, label); };
+        double runOn = 0;
+        const auto ours = [&] { return readAsRecording(vision, pool, click.point, image, visible, label, runOn); };
         const auto theirs = [&] {
             if (withPeer)
                 peer = peerLabel(click.point, shown);
@@ -168,6 +173,7 @@ SetFigures measure(const VisionService& vision, zova::ocr::RecognitionPool& pool
             side->cpuTimes.push_back(cost.cpuMs);
         }
         figures.givenUp += givenUp > givenUpBefore ? 1 : 0;
+        figures.runOn.push_back(runOn);
         const std::optional<QString> expected = zova::vision::formatLabel(click.text);
         const bool hit = label == expected;
         const bool wrongWindow = !hit && fromAnotherWindow(unhurried, set, click, label);
@@ -181,6 +187,7 @@ SetFigures measure(const VisionService& vision, zova::ocr::RecognitionPool& pool
                 click.point.y(), oursCost.wallMs, oursCost.cpuMs, expected ? qPrintable(*expected) : "(none)",
                 label ? qPrintable(*label) : "(none)");
     }
+    std::sort(figures.runOn.begin(), figures.runOn.end());
     for (SideFigures* side : { &figures.ours, &figures.peer }) {
         std::sort(side->times.begin(), side->times.end());
         std::sort(side->cpuTimes.begin(), side->cpuTimes.end());
@@ -203,6 +210,10 @@ void printFigures(const char* name, const SetFigures& f, bool withPeer)
         f.wrongWindow == 0 ? "ok" : "MISSED");
     std::printf("%-55s %d\n",
         qPrintable(QStringLiteral("  labels given up at the time limit, %1 set").arg(QLatin1String(name))), f.givenUp);
+    // A reading given up holds its recogniser a while after its click has no label.
+    std::printf("%-55s p95 %7.1f ms  max %7.1f ms\n",
+        qPrintable(QStringLiteral("  reading on after the label arrived, %1 set").arg(QLatin1String(name))),
+        percentile(f.runOn, 0.95), f.runOn.back());
     for (const auto& [side, figures] : { std::pair { "ours", &f.ours }, std::pair { "peer", &f.peer } }) {
         if (figures == &f.peer && !withPeer)
             break;
