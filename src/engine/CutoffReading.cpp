@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
@@ -56,8 +57,10 @@ void readByCutoff(ocr::RecognitionPool& pool, std::optional<ocr::Deadline> deadl
     std::function<std::optional<QString>(const ocr::Deadline& endBy)> read,
     std::function<void(std::optional<QString>)> done)
 {
-    if (!receiver)
+    if (!receiver || !done)
         return;
+    Q_ASSERT(receiver->thread() == QThread::currentThread());
+    Q_ASSERT(QCoreApplication::instance() && QCoreApplication::instance()->thread() == QThread::currentThread());
     // Shared with the reading, which may outlive the receiver.
     auto calledOff = std::make_shared<std::atomic_bool>(false);
     auto* pending = new PendingAnswer(receiver, calledOff, std::move(done));
