@@ -75,8 +75,8 @@ struct Watch {
 };
 
 // Runs this thread's engine over `grey`, ending early once `watch` says so (the
-// engine asks between words): the engine holding the results, which the caller
-// clears, or null.
+// engine asks before each text line): the engine holding the results, which the
+// caller clears, or null.
 tesseract::TessBaseAPI* recognizeGrey(const QImage& grey, int dpi, const Watch& watch = {})
 {
     tesseract::TessBaseAPI* api = threadEngine();

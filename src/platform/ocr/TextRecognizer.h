@@ -69,8 +69,9 @@ public:
     // Recognises the words of `page`, an 8-bit grey image taken at `dpi` dots per
     // inch, as `layout` says they lie, in reading order. No value when the engine
     // cannot start, the page is not 8-bit grey or empty, or `stop` is set or
-    // `deadline` passes before the reading ends (the engine looks at both
-    // between words).
+    // `deadline` passes before the reading ends. The engine looks at both only
+    // before each text line, once it has laid out the page: a line under way
+    // (some 40 ms for one 1700 pixels wide) runs to its end.
     static std::optional<QList<RecognizedWord>> recognizeWords(const QImage& page, int dpi,
         Layout layout = Layout::Sparse, const std::atomic_bool* stop = nullptr,
         std::optional<Deadline> deadline = std::nullopt);
