@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace zova {
 namespace {
@@ -182,6 +183,63 @@ TEST(CutoffReading, AReceiverMayGoWhileItHearsTheAnswer)
         pool.waitForDone();
         spinFor(50);
         EXPECT_EQ(heard, 1);
+    }
+}
+
+// Readings that end before, at and after their time, receivers that go before
+// the event loop runs and while answers arrive: each receiver hears its own
+// answer at most once, never after it is gone, and exactly once if it stays.
+TEST(CutoffReading, ManyReadingsRacingTheirCutoffsEachAnswerOnce)
+{
+    ocr::RecognitionPool pool(2);
+    constexpr int count = 40;
+    std::vector<std::unique_ptr<QObject>> receivers(count);
+    std::vector<int> heard(count, 0);
+    std::vector<std::optional<QString>> labels(count);
+    for (int i = 0; i < count; ++i) {
+        receivers[i] = std::make_unique<QObject>();
+        readByCutoff(
+            pool, ocr::Deadline::in(milliseconds(i % 5 * 3)), receivers[i].get(),
+            [i](const ocr::Deadline& endBy) -> std::optional<QString> {
+                for (int ms = 0; ms < i % 7 * 2 && !(i % 2 == 0 && endBy.passed()); ++ms)
+                    QThread::msleep(1);
+                return QString::number(i);
+            },
+            [&heard, &labels, i](std::optional<QString> label) {
+                ++heard[i];
+                labels[i] = std::move(label);
+            });
+        if (i % 3 == 0)
+            receivers[i].reset();
+    }
+    spinFor(5);
+    std::vector<int> heardWhenGone(count, 0);
+    for (int i = 1; i < count; i += 3) {
+        receivers[i].reset();
+        heardWhenGone[i] = heard[i];
+    }
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            for (int i = 0; i < count; ++i)
+                if (receivers[i] && heard[i] == 0)
+                    return false;
+            return true;
+        },
+        20000));
+    pool.waitForDone();
+    spinFor(50);
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        if (i % 3 == 0) {
+            EXPECT_EQ(heard[i], 0);
+        } else if (i % 3 == 1) {
+            EXPECT_EQ(heard[i], heardWhenGone[i]);
+        } else {
+            EXPECT_EQ(heard[i], 1);
+        }
+        if (labels[i]) {
+            EXPECT_EQ(labels[i], QString::number(i));
+        }
     }
 }
 
