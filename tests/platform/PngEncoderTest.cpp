@@ -104,6 +104,10 @@ TEST(PngEncoderTest, OpaqueImagesRoundTripAsRgbWithoutAlpha)
         { "more bands wanted than rows", noise(600000, 2, QImage::Format_RGB32), {} },
         { "wide and short", noise(3001, 130, QImage::Format_RGB32), {} },
         { "one pixel", noise(1, 1, QImage::Format_RGB32), {} },
+        // Rows packed four pixels at a time end in a few packed one by one.
+        { "five pixels a row", noise(5, 9, QImage::Format_RGB32), {} },
+        { "six pixels a row, bytes R G B X", noise(6, 9, QImage::Format_RGBX8888), {} },
+        { "seven pixels a row, bytes R G B X", noise(7, 9, QImage::Format_RGBX8888), {} },
         { "grey levels", noise(50, 40, QImage::Format_Grayscale8), {} },
     };
     for (const Case& c : cases) {

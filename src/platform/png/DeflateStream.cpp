@@ -88,13 +88,29 @@ private:
     std::size_t m_position = 0; // bits consumed
 };
 
+int lengthExtraBits(int lengthCode) { return lengthCode < 8 || lengthCode == 28 ? 0 : lengthCode / 4 - 1; }
+
+int distanceExtraBits(int distanceCode) { return distanceCode < 4 ? 0 : distanceCode / 2 - 1; }
+
+// Extra bits after a literal/length symbol: those of its length, none for the rest.
+int literalExtraBits(int symbol)
+{
+    const int lengthCode = symbol - endOfBlock - 1;
+    return lengthCode >= 0 && lengthCode < lengthCodes ? lengthExtraBits(lengthCode) : 0;
+}
+
+// The longest a code word and its extra bits can be.
+constexpr int maxSymbolBits = maxCodeLength + 13;
+
 // A canonical Huffman code of the kind deflate sends, decoded through a table for
-// short code words and one bit at a time for the longer (rare) ones.
+// short code words and one bit at a time for the longer (rare) ones. Decoding a
+// symbol also skips the extra bits that follow it.
 class HuffmanCode {
 public:
-    // From each symbol's code word length (0: unused). False when the lengths are
-    // more than a prefix code can hold.
-    bool build(std::span<const std::uint8_t> lengths)
+    // From each symbol's code word length (0: unused) and, where the symbols are
+    // followed by extra bits, how many. False when the lengths are more than a
+    // prefix code can hold.
+    bool build(std::span<const std::uint8_t> lengths, int (*extraBits)(int) = nullptr)
     {
         if (lengths.size() > m_symbols.size())
             return false;
@@ -111,6 +127,8 @@ public:
             if (left < 0)
                 return false;
         }
+        for (std::size_t symbol = 0; symbol < lengths.size(); ++symbol)
+            m_extra[symbol] = std::uint8_t(extraBits ? extraBits(int(symbol)) : 0);
         std::array<std::uint16_t, maxCodeLength + 2> offsets {};
         for (int length = 1; length <= maxCodeLength; ++length)
             offsets[size_t(length) + 1] = std::uint16_t(offsets[size_t(length)] + m_count[size_t(length)]);
@@ -127,7 +145,8 @@ public:
                 std::uint32_t reversed = 0;
                 for (int bit = 0; bit < length; ++bit)
                     reversed |= ((code >> bit) & 1) << (length - 1 - bit);
-                const auto entry = std::uint16_t(m_symbols[index] << 4 | length);
+                const std::uint16_t symbol = m_symbols[index];
+                const auto entry = std::uint32_t(symbol) << 8 | std::uint32_t(length + m_extra[symbol]);
                 for (std::uint32_t at = reversed; at < m_fast.size(); at += std::uint32_t(1) << length)
                     m_fast[at] = entry;
             }
@@ -135,13 +154,14 @@ public:
         return true;
     }
 
-    // The next symbol, or -1 when the bits start no code word of this code.
+    // The next symbol, its code word and extra bits read, or -1 when the bits
+    // start no code word of this code.
     int decode(BitReader& bits) const
     {
-        const std::uint32_t next = bits.peek(maxCodeLength);
-        if (const std::uint16_t entry = m_fast[next & (m_fast.size() - 1)]) {
-            bits.skip(entry & 15u);
-            return entry >> 4;
+        const std::uint32_t next = bits.peek(maxSymbolBits);
+        if (const std::uint32_t entry = m_fast[next & (m_fast.size() - 1)]) {
+            bits.skip(entry & 0xffu);
+            return int(entry >> 8);
         }
         int code = 0;
         int first = 0;
@@ -150,8 +170,9 @@ public:
             code |= int((next >> (length - 1)) & 1);
             const int count = m_count[size_t(length)];
             if (code - first < count) {
-                bits.skip(std::size_t(length));
-                return m_symbols[size_t(index + code - first)];
+                const std::uint16_t symbol = m_symbols[size_t(index + code - first)];
+                bits.skip(std::size_t(length + m_extra[symbol]));
+                return symbol;
             }
             index += count;
             first = (first + count) << 1;
@@ -161,9 +182,11 @@ public:
 
 private:
     static constexpr int fastBits = 10;
-    std::array<std::uint16_t, 1 << fastBits> m_fast {}; // symbol << 4 | length; 0 for longer code words
+    // symbol << 8 | the bits of its code word and extra bits; 0 for longer code words
+    std::array<std::uint32_t, 1 << fastBits> m_fast {};
     std::array<std::uint16_t, maxCodeLength + 1> m_count {};
     std::array<std::uint16_t, literalSymbols> m_symbols {}; // in code word order
+    std::array<std::uint8_t, literalSymbols> m_extra {}; // extra bits, by symbol
 };
 
 const HuffmanCode& fixedLiterals()
@@ -175,7 +198,7 @@ const HuffmanCode& fixedLiterals()
         std::fill(lengths.begin() + 256, lengths.begin() + 280, 7);
         std::fill(lengths.begin() + 280, lengths.end(), 8);
         HuffmanCode c;
-        c.build(lengths);
+        c.build(lengths, literalExtraBits);
         return c;
     }();
     return code;
@@ -187,7 +210,7 @@ const HuffmanCode& fixedDistances()
         std::array<std::uint8_t, 32> lengths {};
         lengths.fill(5);
         HuffmanCode c;
-        c.build(lengths);
+        c.build(lengths, distanceExtraBits);
         return c;
     }();
     return code;
@@ -240,33 +263,34 @@ bool readDynamicCodes(BitReader& bits, HuffmanCode& literals, HuffmanCode& dista
     if (lengths[endOfBlock] == 0)
         return false;
     const std::span<const std::uint8_t> all(lengths.data(), size_t(total));
-    return literals.build(all.first(size_t(literalCount))) && distances.build(all.subspan(size_t(literalCount)));
+    return literals.build(all.first(size_t(literalCount)), literalExtraBits)
+        && distances.build(all.subspan(size_t(literalCount)), distanceExtraBits);
 }
 
-int lengthExtraBits(int lengthCode) { return lengthCode < 8 || lengthCode == 28 ? 0 : lengthCode / 4 - 1; }
-
-int distanceExtraBits(int distanceCode) { return distanceCode < 4 ? 0 : distanceCode / 2 - 1; }
-
 // Reads a block's codes up to and including its end-of-block code.
-bool skipCodedData(BitReader& bits, const HuffmanCode& literals, const HuffmanCode& distances)
+bool skipCodedData(BitReader& stream, const HuffmanCode& literals, const HuffmanCode& distances)
 {
-    for (;;) {
-        const int symbol = literals.decode(bits);
-        if (symbol < 0 || bits.overran())
-            return false;
-        if (symbol < endOfBlock)
-            continue;
-        if (symbol == endOfBlock)
-            return true;
-        const int lengthCode = symbol - endOfBlock - 1;
-        if (lengthCode >= lengthCodes)
-            return false;
-        bits.skip(std::size_t(lengthExtraBits(lengthCode)));
-        const int distance = distances.decode(bits);
-        if (distance < 0 || distance >= distanceCodes)
-            return false;
-        bits.skip(std::size_t(distanceExtraBits(distance)));
-    }
+    // A copy whose state the compiler can keep in registers: the stream's own is
+    // reloaded after every byte it reads.
+    BitReader bits = stream;
+    const bool ended = [&] {
+        for (;;) {
+            const int symbol = literals.decode(bits);
+            if (symbol < 0 || bits.overran())
+                return false;
+            if (symbol < endOfBlock)
+                continue;
+            if (symbol == endOfBlock)
+                return true;
+            if (symbol - endOfBlock - 1 >= lengthCodes)
+                return false;
+            const int distance = distances.decode(bits);
+            if (distance < 0 || distance >= distanceCodes)
+                return false;
+        }
+    }();
+    stream = bits;
+    return ended;
 }
 
 } // namespace

@@ -10,6 +10,10 @@
 #include <QThreadPool>
 #include <QtEndian>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
@@ -81,20 +85,50 @@ struct Band {
     bool ok = false;
 };
 
-void unpackRow(const Pixels& pixels, int y, uchar* out)
+// Packs `count` 4-byte pixels into 3 bytes each, red first.
+void packPixels(const uchar* in, int count, bool bgr, uchar* out)
 {
-    const uchar* in = pixels.bits + pixels.stride * y;
-    const int r = pixels.bgr ? 2 : 0;
-    const int b = pixels.bgr ? 0 : 2;
-    if (pixels.keepAlpha) {
-        std::memcpy(out, in, size_t(pixels.width) * 4);
-        return;
-    }
-    for (int x = 0; x < pixels.width; ++x, in += 4, out += 3) {
+    const int r = bgr ? 2 : 0;
+    const int b = bgr ? 0 : 2;
+    for (int x = 0; x < count; ++x, in += 4, out += 3) {
         out[0] = in[r];
         out[1] = in[1];
         out[2] = in[b];
     }
+}
+
+#if defined(__x86_64__)
+// The same, four pixels to a byte shuffle. Each store writes four bytes past the
+// twelve it packs, so the last pixels, whose bytes end the row, are packed one by one.
+__attribute__((target("ssse3"))) void packPixelsShuffled(const uchar* in, int count, bool bgr, uchar* out)
+{
+    const __m128i order = bgr ? _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1)
+                              : _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 6 <= count; x += 4, in += 16, out += 12) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(four, order));
+    }
+    packPixels(in, count - x, bgr, out);
+}
+
+const bool haveShuffle = __builtin_cpu_supports("ssse3");
+#endif
+
+void unpackRow(const Pixels& pixels, int y, uchar* out)
+{
+    const uchar* in = pixels.bits + pixels.stride * y;
+    if (pixels.keepAlpha) {
+        std::memcpy(out, in, size_t(pixels.width) * 4);
+        return;
+    }
+#if defined(__x86_64__)
+    if (haveShuffle) {
+        packPixelsShuffled(in, pixels.width, pixels.bgr, out);
+        return;
+    }
+#endif
+    packPixels(in, pixels.width, pixels.bgr, out);
 }
 
 // Filters the unpacked row in place of `out` (filter byte first), `previous` being the unpacked row above.
