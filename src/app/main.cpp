@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -67,5 +68,8 @@ int main(int argc, char* argv[])
     // time is handing what was copied to the clipboard manager.
     if (signalled || !QGuiApplication::clipboard()->ownsClipboard())
         endNow(code);
+    // The browser engine shuts down with the application: a PDF render still
+    // waiting for its printer must let go of its page first.
+    zova::pdf::waitForRenders(std::chrono::seconds(10));
     return code;
 }

@@ -61,6 +61,13 @@ QString pdfText(const QString& path)
 
 class PdfExportTest : public ExportFixture {
 protected:
+    // Every render lets go of its page, or the browser engine fails at the end.
+    void TearDown() override
+    {
+        EXPECT_TRUE(pdf::waitForRenders(std::chrono::minutes(2)));
+        ExportFixture::TearDown();
+    }
+
     ExportService::Result exportPdf(Guide* guide, const QString& to, ExportService::Options options = {})
     {
         // Shared so that an answer after a time-out lands in a live object, not a gone frame.
@@ -589,4 +596,6 @@ TEST_F(PdfExportTest, PrintThatNeverFinishesFails)
     ASSERT_FALSE(result.hasValue());
     EXPECT_EQ(result.error().kind, pdf::RenderFailure::Kind::Render);
     EXPECT_EQ(result.error().message, QStringLiteral("the page could not be printed within 0.001 seconds"));
+    // The render that gave up still holds its page until the printer answers, then ends.
+    EXPECT_TRUE(pdf::waitForRenders(std::chrono::minutes(2)));
 }

@@ -74,6 +74,9 @@ RunningWriters& runningWriters()
     return writers;
 }
 
+// Renders not yet ended: the job objects alive, on the GUI thread.
+int liveRenders = 0;
+
 class RenderJob : public QObject {
 public:
     RenderJob(QObject* receiver, RenderCallback done, const RenderTiming& timing, const QString& workFolder = {})
@@ -110,11 +113,13 @@ public:
                     .arg(m_timing.printTimeoutMs / 1000.0));
         });
         m_clock.start();
+        ++liveRenders;
     }
 
     ~RenderJob() override
     {
         delete m_page; // before its profile
+        --liveRenders;
     }
 
     void startWithWriter(PageWriter write)
@@ -373,6 +378,18 @@ void waitForPageWriters()
     RunningWriters& writers = runningWriters();
     std::unique_lock lock(writers.mutex);
     writers.ended.wait(lock, [&writers] { return writers.count == 0; });
+}
+
+bool waitForRenders(std::chrono::milliseconds limit)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (liveRenders > 0 && clock.elapsed() < limit.count()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        // Outside a running event loop, jobs that ended are deleted only when asked.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return liveRenders == 0;
 }
 
 void renderHtmlToPdf(

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 
 class QObject;
@@ -73,6 +74,11 @@ void renderHtmlToPdf(const QString& html, QObject* receiver, RenderCallback done
 // Blocks until every page writer still at work has returned; those of dropped
 // renders stop early. For the application's end, before its temporary files go.
 void waitForPageWriters();
+// Runs the event loop until every render has ended and let go of its page, or
+// `limit` has passed; false then. A render that gave up waiting for its printer
+// holds its page until the printer answers, and the browser engine must not be
+// shut down under a page.
+bool waitForRenders(std::chrono::milliseconds limit);
 
 void renderUrlToPdf(const QUrl& url, QObject* receiver, RenderCallback done, const RenderTiming& timing = {});
 
