@@ -258,8 +258,8 @@ int main(int argc, char** argv)
     for (const QString& arg : args)
         if (!arg.startsWith(QLatin1Char('-')))
             only = arg;
-    // The reader is tuned on the first two sets; the held-out set, on
-    // applications neither shows, is never tuned on and tells what users see.
+    // The reader is tuned on the first three sets; the held-out set, on
+    // applications they do not show, is never tuned on and tells what users see.
     struct NamedSet {
         const char* name;
         zova::labelset::Set set;
@@ -269,6 +269,7 @@ int main(int argc, char** argv)
     std::vector<NamedSet> sets;
     sets.push_back({ "first (tuned on)", zova::labelset::load(QStringLiteral(ZOVA_LABEL_SET_DIR)), false, {} });
     sets.push_back({ "second (tuned on)", zova::labelset::load(QStringLiteral(ZOVA_SECOND_LABEL_SET_DIR)), false, {} });
+    sets.push_back({ "third (tuned on)", zova::labelset::load(QStringLiteral(ZOVA_THIRD_LABEL_SET_DIR)), false, {} });
     if (!tuningOnly)
         sets.push_back({ "held-out", zova::labelset::load(QStringLiteral(ZOVA_HELDOUT_LABEL_SET_DIR)), true, {} });
     for (const NamedSet& named : sets) {
@@ -307,7 +308,7 @@ int main(int argc, char** argv)
     if (sets.empty())
         return 1;
     std::printf("Labels read as a recording reads them, %s: one given up then has none.\n"
-                "The first and second sets are tuned on; the held-out set never is.\n",
+                "The first, second and third sets are tuned on; the held-out set never is.\n",
         qPrintable(reading));
     for (const NamedSet& named : sets)
         printFigures(named.name, named.figures, withPeer);

@@ -3,4 +3,5 @@ target_link_libraries(bench_labels PRIVATE zova::engine)
 target_include_directories(bench_labels PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(bench_labels PRIVATE ZOVA_LABEL_SET_DIR="${PROJECT_SOURCE_DIR}/tests/engine/labels"
   ZOVA_SECOND_LABEL_SET_DIR="${PROJECT_SOURCE_DIR}/tests/engine/labels-second"
+  ZOVA_THIRD_LABEL_SET_DIR="${PROJECT_SOURCE_DIR}/tests/engine/labels-third"
   ZOVA_HELDOUT_LABEL_SET_DIR="${PROJECT_SOURCE_DIR}/tests/engine/labels-heldout")
