@@ -12,10 +12,11 @@ namespace {
 
 const QRegularExpression& shortcutPattern()
 {
-    // One or more modifiers, each followed by "+", then a key of up to five
-    // characters; or a function key alone, its "1" often read as "l" or "I".
+    // One or more modifiers, each followed by "+" (or "-", as some toolkits
+    // write them: "Ctrl-A"), then a key of up to five characters; or a
+    // function key alone, its "1" often read as "l" or "I".
     static const QRegularExpression pattern(
-        QStringLiteral("^(?:(?:(?:c{1,2}tr[l1i]{1,2}|alt|shift|meta|super|cmd)\\s*\\+\\s*)+\\S{1,5}"
+        QStringLiteral("^(?:(?:(?:c{1,2}tr[l1i]{1,2}|alt|shift|meta|super|cmd)\\s*[+-]\\s*)+\\S{1,5}"
                        "|f(?:[1-9]|[1li][0-2]?))$"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;

@@ -75,6 +75,27 @@ bool isColouredIcon(const Word& word)
     return std::max({ c.red(), c.green(), c.blue() }) - std::min({ c.red(), c.green(), c.blue() }) > colourful;
 }
 
+bool isCapitalI(const Word& bar, const Word& next, QSize imageSize)
+{
+    // A capital's height is this share of a word's box at least: more where
+    // the word has no descender, less where it has one.
+    constexpr double leastCapitalShare = 0.6;
+    const QString text = bar.text.trimmed();
+    if (text != QLatin1String("|") || bar.line != next.line || bar.confidence < leastGlyphConfidence
+        || next.text.trimmed().isEmpty() || !next.text.trimmed()[0].isLetter())
+        return false;
+    const double height = bar.box.height() * imageSize.height();
+    if (3 * bar.box.width() * imageSize.width() > height)
+        return false;
+    const double nextHeight = next.box.height() * imageSize.height();
+    const double topApart = std::abs(bar.box.top() - next.box.top()) * imageSize.height();
+    const double gap = (next.box.left() - bar.box.right()) * imageSize.width();
+    const double characterWidth
+        = next.box.width() * imageSize.width() / std::max<qsizetype>(1, next.text.trimmed().size());
+    return height <= nextHeight && height >= leastCapitalShare * nextHeight && topApart <= 0.1 * nextHeight && gap >= 0
+        && gap <= phraseGap * characterWidth;
+}
+
 bool isCaptionEnd(const Word& word)
 {
     const QString text = word.text.trimmed();
@@ -90,32 +111,49 @@ bool isTrailingGlyph(const Word& word, const Word& previous, QSize imageSize)
 bool isLeadingGlyph(const Word& word, const Word& next, QSize imageSize)
 {
     // Colours apart by more than this, summed over red, green and blue, and
-    // colourful by more than this (the spread of its channels).
+    // colourful by more than this (the spread of its channels); a grey glyph
+    // stands apart by more than words of one caption differ in their
+    // anti-aliasing (a check mark drawn in full white beside grey text).
     constexpr int otherColour = 96;
+    constexpr int otherShade = 144;
     constexpr int colourful = 40;
     const QString text = word.text.trimmed();
     if (text.size() > 2)
         return false;
+    // A glyph of one upright stroke ("I", "l") fills its narrow box whatever it is.
+    const bool stroke
+        = text.size() == 1 && 3 * word.box.width() * imageSize.width() <= word.box.height() * imageSize.height();
     if (word.confidence < leastGlyphConfidence || !std::all_of(text.begin(), text.end(), isWordCharacter)
-        || word.inkCover > solidCover)
+        || (word.inkCover > solidCover && !stroke))
         return true;
     const auto spread = [](const QColor& c) {
         return std::max({ c.red(), c.green(), c.blue() }) - std::min({ c.red(), c.green(), c.blue() });
     };
-    if (word.ink.isValid() && next.ink.isValid() && spread(word.ink) > colourful
-        && std::abs(word.ink.red() - next.ink.red()) + std::abs(word.ink.green() - next.ink.green())
-                + std::abs(word.ink.blue() - next.ink.blue())
-            > otherColour)
-        return true;
+    if (word.ink.isValid() && next.ink.isValid()) {
+        const int apart = std::abs(word.ink.red() - next.ink.red()) + std::abs(word.ink.green() - next.ink.green())
+            + std::abs(word.ink.blue() - next.ink.blue());
+        if (apart > (spread(word.ink) > colourful ? otherColour : otherShade))
+            return true;
+    }
     const double gap = (next.box.left() - word.box.right()) * imageSize.width();
     const double characterWidth
         = next.box.width() * imageSize.width() / std::max<qsizetype>(1, next.text.trimmed().size());
     return gap > glyphGap * characterWidth;
 }
 
+QString withCapitalOfItsSize(const Word& word)
+{
+    // Letters whose capital is their small letter enlarged.
+    static const QString sameShape = QStringLiteral("cosuvwxz");
+    QString text = word.text.trimmed();
+    if (word.tallFirstGlyph && text.size() > 1 && sameShape.contains(text[0]) && text[1].isLower())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
 QString singleGlyph(const Word& word, QSize imageSize)
 {
-    const QString text = word.text.trimmed();
+    const QString text = withCapitalOfItsSize(word);
     const double width = word.box.width() * imageSize.width();
     const double height = word.box.height() * imageSize.height();
     if (text.size() == 2 && text[0] != text[1] && text[0].toLower() == text[1].toLower() && width < height)
@@ -127,6 +165,9 @@ QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
 {
     std::stable_sort(words.begin(), words.end(),
         [](const Word& a, const Word& b) { return a.line != b.line ? a.line < b.line : a.box.left() < b.box.left(); });
+    for (qsizetype i = 0; i + 1 < words.size(); ++i)
+        if (isCapitalI(words[i], words[i + 1], imageSize))
+            words[i].text = QStringLiteral("I");
     // Arrowheads are read as letters ("v" for a drop-down's): they join no phrase.
     QList<QRectF> arrows;
     for (const Word& word : words)

@@ -30,7 +30,13 @@ std::optional<qsizetype> phraseAfterMark(const QList<TextBox>& phrases, const QR
 // up to three marks without a letter or digit.
 bool isMark(const Word& word);
 
-// The word's text, with a doubled reading of one glyph ("Cc" for a key's "C")
+// The word's text, its first letter made a capital where the recogniser read
+// a small one of the capital's shape ("open" for "Open": c, o, s, u, v, w, x,
+// z) while its glyph stands as tall as a capital beside the small letters
+// after it (`Word::tallFirstGlyph`).
+QString withCapitalOfItsSize(const Word& word);
+
+// The word's text as `withCapitalOfItsSize` gives it, with a doubled reading of one glyph ("Cc" for a key's "C")
 // made single: two letters that differ only in case, in a box narrower than tall.
 QString singleGlyph(const Word& word, QSize imageSize);
 
@@ -42,9 +48,10 @@ constexpr double leastGlyphConfidence = 70;
 // an icon or a check mark read as text ("lM Remember", "I¥ Show", "[5 Save",
 // "w Open..."): one or two characters, read with low confidence, holding a
 // character that is neither letter nor digit, of a solid shape that covers
-// most of its box, in a colour of its own beside the text's, or set apart from
-// the text by more than `glyphGap` of its character widths. Such a glyph never
-// starts a label.
+// most of its box, in a colour of its own beside the text's or a shade far
+// from it (a white check mark beside grey text), or set apart from the text by
+// more than `glyphGap` of its character widths. Such a glyph never starts a
+// label.
 bool isLeadingGlyph(const Word& word, const Word& next, QSize imageSize);
 
 // Whether `word`, the last of a phrase of several after `previous`, is an
@@ -82,6 +89,13 @@ bool isNoise(const TextBox& phrase);
 // toolbar's arrows): at most three characters, one of them neither letter nor
 // digit, in ink whose channels spread apart as text's seldom do. It names nothing.
 bool isColouredIcon(const Word& word);
+
+// Whether `bar`, read as "|" just before `next` on its line, is a capital "I"
+// ("I Agree"): one upright stroke, read with at least `leastGlyphConfidence`, its top level with
+// the next word's, no taller than that word and as tall as a capital in it,
+// and no further from it than a space between words. A frame's side or a
+// separator reaches above and below the text beside it.
+bool isCapitalI(const Word& bar, const Word& next, QSize imageSize);
 
 // Whether `word` ends a caption ("Name:"): what follows it is the control it
 // names, never part of its phrase.

@@ -40,6 +40,9 @@ struct Word {
     QColor ink {};
     // Whether its ink is a solid arrowhead, a drop-down's or a submenu's.
     bool arrow = false;
+    // Whether its first glyph stands clearly taller than the small letters
+    // after it, as a capital does.
+    bool tallFirstGlyph = false;
 };
 
 // The half-open containment of a box: its top and left edges are inside, the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace zova::vision {
@@ -56,6 +57,67 @@ template <typename InkAt> bool isArrowhead(const QRect& box, const InkAt& inkAt)
     return shrinks(true) || shrinks(false);
 }
 
+// Whether the first glyph of `box` (the first run of columns with ink) is
+// taller than the small letters after it by more than a small letter's height
+// and a round letter's overshoot vary: its height over theirs, from the lowest
+// top among the glyphs after it down to the first glyph's bottom, reaches
+// `capitalRatio`, and by two pixels at least, and it rises above every glyph
+// after it, and it is no wider than one glyph of the word's text. A capital is
+// about 1.35 times a small letter's height.
+template <typename InkAt> bool firstGlyphIsTall(const QRect& box, qsizetype characters, const InkAt& inkAt)
+{
+    constexpr double capitalRatio = 1.25;
+    // A run of columns wider than this many of the word's mean character widths
+    // is more than one glyph ("of" in "offsets"), however tall.
+    constexpr double widestGlyph = 1.6;
+    const auto columnInk = [&](int x, int& top, int& bottom) {
+        top = -1;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            if (inkAt(x, y)) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        return top >= 0;
+    };
+    int x = box.left();
+    int top = 0, bottom = 0;
+    while (x <= box.right() && !columnInk(x, top, bottom))
+        ++x;
+    if (x > box.right())
+        return false;
+    int firstTop = top, firstBottom = bottom;
+    const int firstLeft = x;
+    for (++x; x <= box.right() && columnInk(x, top, bottom); ++x) {
+        firstTop = std::min(firstTop, top);
+        firstBottom = std::max(firstBottom, bottom);
+    }
+    if (characters < 2 || double(x - firstLeft) > widestGlyph * double(box.width()) / double(characters))
+        return false;
+    // The glyphs after it, each a run of columns: the lowest of their tops, and
+    // the highest, which the first glyph must rise above (two glyphs that touch,
+    // "st", are as tall as their taller one).
+    std::optional<int> smallTop, tallTop, glyphTop;
+    const auto endGlyph = [&] {
+        smallTop = std::max(smallTop.value_or(*glyphTop), *glyphTop);
+        tallTop = std::min(tallTop.value_or(*glyphTop), *glyphTop);
+        glyphTop.reset();
+    };
+    for (; x <= box.right(); ++x) {
+        if (columnInk(x, top, bottom))
+            glyphTop = std::min(glyphTop.value_or(top), top);
+        else if (glyphTop)
+            endGlyph();
+    }
+    if (glyphTop)
+        endGlyph();
+    if (!smallTop || *smallTop >= firstBottom || firstTop >= *tallTop)
+        return false;
+    const int tall = firstBottom - firstTop + 1;
+    const int small = firstBottom - *smallTop + 1;
+    return double(tall) >= capitalRatio * double(small) && tall - small >= 2;
+}
+
 } // namespace
 
 void measureInk(const QImage& image, const QRect& box, Word& word)
@@ -106,6 +168,7 @@ void measureInk(const QImage& image, const QRect& box, Word& word)
             > inkDifference;
     };
     word.arrow = isArrowhead(inside, isInk);
+    word.tallFirstGlyph = firstGlyphIsTall(inside, word.text.trimmed().size(), isInk);
 }
 
 } // namespace zova::vision

@@ -26,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, IsShortcutTest,
         ShortcutCase { "C++", false }, ShortcutCase { "Shift", false }, ShortcutCase { "Alt+", false },
         ShortcutCase { "Ctrl+Page Down", false }, ShortcutCase { "F1", true }, ShortcutCase { "Fl", true },
         ShortcutCase { "F12", true }, ShortcutCase { "F", false }, ShortcutCase { "Fly", false },
-        ShortcutCase { "F13", false }, ShortcutCase { "Fix", false }));
+        ShortcutCase { "F13", false }, ShortcutCase { "Fix", false }, ShortcutCase { "Ctrl-I", true },
+        ShortcutCase { "Shift-Ctrl-G", true }, ShortcutCase { "Alt-", false }, ShortcutCase { "Well-known", false }));
 
 // Boxes of a menu row in fractions of the image: an item and its shortcut at the same height.
 TextBox at(double x, double y, double w, const char* text)
@@ -63,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, MenuItemTest,
             quoted("Close") },
         MenuCase { "trailingShortcutCut", { at(0.1, 0.1, 0.5, "Global Settings... Alt+Shift+G") }, 0,
             quoted("Global Settings...") },
+        MenuCase { "trailingHyphenedShortcutCut", { at(0.1, 0.1, 0.5, "Invert selection Ctrl-I") }, 0,
+            quoted("Invert selection") },
         MenuCase { "outOfRange", menu, 9, std::nullopt }),
     [](const auto& info) { return std::string(info.param.name); });
 

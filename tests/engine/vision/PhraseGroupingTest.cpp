@@ -31,6 +31,14 @@ Word arrowhead(double x, double width)
     return w;
 }
 
+// A word whose first glyph stands as tall as a capital beside the letters after it.
+Word capitalSized(double x, double width, const char* text)
+{
+    Word w = word(x, width, text);
+    w.tallFirstGlyph = true;
+    return w;
+}
+
 // A word read with the confidence given.
 Word unsure(double x, double width, const char* text, double confidence)
 {
@@ -77,6 +85,25 @@ INSTANTIATE_TEST_SUITE_P(Words, PhraseGroupingTest,
             { inked(80, 10, "w", 0.5, QColor(200, 160, 40)), inked(94, 40, "Open", 0.3, QColor(40, 40, 40)) },
             { "Open" } },
         GroupCase { "glyphSetApartLeftOut", { word(58, 20, "b"), word(94, 50, "Entry") }, { "Entry" } },
+        GroupCase { "checkMarkInAnotherShadeLeftOut",
+            { inked(80, 10, "v", 0.43, QColor(230, 230, 230)), inked(94, 40, "Auto", 0.44, QColor(168, 168, 168)) },
+            { "Auto" } },
+        GroupCase { "letterInANearShadeKept",
+            { inked(80, 10, "A", 0.4, QColor(70, 70, 70)), inked(94, 40, "note", 0.3, QColor(40, 40, 40)) },
+            { "A note" } },
+        GroupCase {
+            "strokeBeforeAWordIsCapitalI", { word(80, 3, "|", 1, false, 15), word(90, 50, "Agree") }, { "I Agree" } },
+        GroupCase { "solidCapitalIKept",
+            { inked(80, 3, "I", 1.0, QColor(40, 40, 40)), inked(90, 50, "Agree", 0.3, QColor(40, 40, 40)) },
+            { "I Agree" } },
+        GroupCase {
+            "squareBeforeAWordStaysAMark", { word(80, 11, "|", 1, false, 11), word(95, 50, "Agree") }, { "Agree" } },
+        GroupCase {
+            "barTallerThanTheWordStaysAMark", { word(80, 3, "|", 1, false, 30), word(90, 50, "Agree") }, { "Agree" } },
+        GroupCase { "unsureBarStaysAMark", { word(80, 3, "|", 1, false, 15, 60), word(90, 50, "Agree") }, { "Agree" } },
+        GroupCase { "smallLetterAsTallAsACapitalMadeCapital", { capitalSized(100, 40, "open") }, { "Open" } },
+        GroupCase { "smallLetterOfItsOwnShapeKept", { capitalSized(100, 40, "docs") }, { "docs" } },
+        GroupCase { "smallLetterOfSmallSizeKept", { word(100, 40, "open") }, { "open" } },
         GroupCase { "letterInTheTextsColourKept",
             { inked(80, 10, "A", 0.4, QColor(40, 40, 40)), inked(94, 40, "note", 0.3, QColor(40, 40, 40)) },
             { "A note" } },
