@@ -167,6 +167,39 @@ TEST_P(MenuAndCheckBoxTest, NamesTheItemOfAShortcutAndTheCaptionOfABox)
 INSTANTIATE_TEST_SUITE_P(Themes, MenuAndCheckBoxTest, ::testing::Values(light, dark),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Check boxes whose captions run on beyond the area read first around a click
+// on the box, and a form whose captions stand in a column on the left, ending
+// in a colon, far from the boxes they name.
+QImage checkBoxForm(const Theme& theme)
+{
+    QImage image = windowImage({ 560, 200 }, theme);
+    QPainter p(&image);
+    p.setFont(interfaceFont());
+    const auto box = [&](int x, int y) {
+        p.setPen(theme.frame);
+        p.setBrush(theme.face);
+        p.drawRect(QRect(x, y, 13, 13));
+        p.setPen(theme.text);
+    };
+    box(30, 20);
+    p.drawText(51, 31, QStringLiteral("Include a command to bypass the trash"));
+    box(30, 50);
+    p.drawText(51, 61, QStringLiteral("Show hidden files in every folder list"));
+    p.drawText(10, 131, QStringLiteral("Open URL:"));
+    box(250, 120);
+    p.drawText(10, 161, QStringLiteral("Keep recently closed:"));
+    box(250, 150);
+    return image;
+}
+
+TEST_P(MenuAndCheckBoxTest, NamesACheckBoxByItsLongCaptionOrItsFormCaption)
+{
+    expectNames(checkBoxForm(GetParam()),
+        QList<QPair<QPointF, QString>> { { { 36, 26 }, QStringLiteral("Include a command to bypass the trash") },
+            { { 36, 56 }, QStringLiteral("Show hidden files in every folder list") },
+            { { 256, 126 }, QStringLiteral("Open URL") }, { { 256, 156 }, QStringLiteral("Keep recently closed") } });
+}
+
 // A wide menu whose shortcuts lie far right of their items, beyond the area
 // read around a click on them, its left edge a line as tall as the menu.
 TEST_P(MenuAndCheckBoxTest, NamesTheItemOfAShortcutFarRightOfIt)

@@ -100,4 +100,28 @@ std::optional<TextBox> fieldCaption(const QRect& face, const QList<TextBox>& phr
     return beside ? beside : above;
 }
 
+QRect rowBeforeMark(const QRect& mark, const QRect& image)
+{
+    const int pad = std::max(4, mark.height() / 2);
+    return QRect(QPoint(mark.left() - formCaptionReach, mark.top() - pad), QPoint(mark.left() - 1, mark.bottom() + pad))
+        .intersected(image);
+}
+
+std::optional<TextBox> captionBeforeMark(const QRect& mark, const QList<TextBox>& phrases, QSize imageSize)
+{
+    std::optional<TextBox> nearest;
+    for (const TextBox& phrase : phrases) {
+        const QRectF box = inPixels(phrase.box, imageSize);
+        const double middle = box.center().y();
+        if (!holdsWordCharacter(phrase.text) || box.right() > mark.left() + touching || middle < mark.top()
+            || middle > mark.bottom() + 1)
+            continue;
+        if (!nearest || box.right() > inPixels(nearest->box, imageSize).right())
+            nearest = phrase;
+    }
+    if (!nearest || !nearest->endsCaption)
+        return std::nullopt;
+    return nearest;
+}
+
 } // namespace zova::vision

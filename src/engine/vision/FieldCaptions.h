@@ -33,4 +33,20 @@ std::optional<TextBox> fieldCaption(const QRect& face, const QList<TextBox>& phr
 // The area around `face` (image pixels) where its caption may lie, clipped to `image`.
 QRect captionArea(const QRect& face, const QRect& image);
 
+// A form's caption may stand this far to the left of the check box it names,
+// in pixels: across the caption column of a dialog.
+constexpr int formCaptionReach = 480;
+
+// The row left of `mark` (image pixels) where the caption of a check box in a
+// form lies, clipped to `image`: from `formCaptionReach` left of it to its
+// left side, a little higher and lower than the mark.
+QRect rowBeforeMark(const QRect& mark, const QRect& image);
+
+// The caption of the check box `mark` (image pixels) set in a form, among
+// `phrases` read in its row (fractions of an image of `imageSize`): the
+// nearest phrase on its left whose middle lies within the mark's rows, when it
+// ends in a colon ("Open URL:"), as a form's caption does. Other text on the
+// left names some other control, or nothing.
+std::optional<TextBox> captionBeforeMark(const QRect& mark, const QList<TextBox>& phrases, QSize imageSize);
+
 } // namespace zova::vision

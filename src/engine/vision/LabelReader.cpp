@@ -5,6 +5,7 @@
 #include "engine/vision/ClickedMark.h"
 #include "engine/vision/ControlFrames.h"
 #include "engine/vision/FaceLabel.h"
+#include "engine/vision/FieldCaptions.h"
 #include "engine/vision/LabelText.h"
 #include "engine/vision/LineCuts.h"
 #include "engine/vision/LoneGlyphs.h"
@@ -111,6 +112,8 @@ std::optional<ClickAreaLabel> labelOfClickArea(const WordReader& reader, const Q
         readWholeLine(reader, image, near, row, *lines, contrast, stop);
         if (stop && *stop)
             return std::nullopt;
+        // The line read whole no longer holds the mark it was lent.
+        spot.apply(*lines, clickPixel, image);
         const std::optional<qsizetype> whole = nearestTextBox(*lines, clickPixel, size);
         if (!whole || !boxContains((*lines)[*whole].box, click))
             return std::nullopt;
@@ -179,6 +182,22 @@ std::optional<QString> LabelReader::read(const WordReader& reader, QPointF click
     readLocal.drop();
     if (near)
         return named(near->label);
+    // A check box with no caption on its right may stand in a form, named by
+    // the caption on its left that ends in a colon, however far.
+    if (spot.mark) {
+        const QRect mark = QRectF(spot.mark->x() * image.width(), spot.mark->y() * image.height(),
+            spot.mark->width() * image.width(), spot.mark->height() * image.height())
+                               .toAlignedRect();
+        const QRect row = rowBeforeMark(mark, image.rect());
+        if (!row.isEmpty()) {
+            Contrast rowContrast = contrast;
+            const std::optional<QList<TextBox>> phrases
+                = readPhrases(reader, image, row, rowContrast, Layout::Sparse, aroundScale);
+            if (phrases)
+                if (const std::optional<TextBox> caption = captionBeforeMark(mark, *phrases, image.size()))
+                    return formatLabel(caption->text);
+        }
+    }
 
     // A click on something drawn that no text around it holds nor names, and
     // that is no mark beside a caption, is a click on an icon: it names

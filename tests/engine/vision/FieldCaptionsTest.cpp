@@ -75,5 +75,35 @@ INSTANTIATE_TEST_SUITE_P(Phrases, FieldCaptionTest,
         CaptionCase { "noiseIsNoCaption", { phrase(170, 108, 8, 8, "") }, std::nullopt }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A phrase that ended in a colon, as a form's caption does ("Open URL:").
+TextBox caption(double x, double y, double w, double h, const char* text)
+{
+    TextBox p = phrase(x, y, w, h, text);
+    p.endsCaption = true;
+    return p;
+}
+
+class MarkCaptionTest : public ::testing::TestWithParam<CaptionCase> { };
+
+// The check box (500, 100, 13, 13) of a form, its caption in a column on the left.
+TEST_P(MarkCaptionTest, IsTheNearestCaptionOnTheLeftEndingInAColon)
+{
+    const std::optional<TextBox> found = captionBeforeMark(QRect(500, 100, 13, 13), GetParam().phrases, imageSize);
+    EXPECT_EQ(found ? std::optional(found->text) : std::nullopt, GetParam().caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phrases, MarkCaptionTest,
+    ::testing::Values(
+        CaptionCase { "colonCaptionFarLeft", { caption(20, 100, 80, 14, "Open URL") }, QStringLiteral("Open URL") },
+        CaptionCase { "nearestCaptionWins", { caption(20, 100, 80, 14, "Behavior"), caption(300, 100, 60, 14, "Zoom") },
+            QStringLiteral("Zoom") },
+        CaptionCase { "plainTextNamesNothing", { phrase(20, 100, 80, 14, "Dark mode") }, std::nullopt },
+        CaptionCase { "nearerPlainTextHidesTheCaption",
+            { caption(20, 100, 80, 14, "Open URL"), phrase(300, 100, 60, 14, "Default") }, std::nullopt },
+        CaptionCase { "otherRowNamesNothing", { caption(20, 130, 80, 14, "Auto-refresh") }, std::nullopt },
+        CaptionCase { "captionOnTheRightIsNotThisOnes", { caption(520, 100, 60, 14, "Show") }, std::nullopt },
+        CaptionCase { "noiseIsNoCaption", { phrase(470, 100, 8, 8, "") }, std::nullopt }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace zova::vision
