@@ -54,7 +54,11 @@ QString withoutLeadingMarks(const QString& word)
 
 bool isNoise(const TextBox& phrase)
 {
+    // An icon read as four characters holds brackets or marks ("(FE)").
+    constexpr qsizetype longestMarkedIcon = 4;
     const QString text = phrase.text.trimmed();
+    if (text.size() == longestMarkedIcon && !std::all_of(text.begin(), text.end(), isWordCharacter))
+        return phrase.confidence < leastWordConfidence;
     if (text.size() > 3)
         return false;
     // A key's digits are read with little confidence, and icons are seldom read
@@ -118,6 +122,9 @@ bool isLeadingGlyph(const Word& word, const Word& next, QSize imageSize)
     constexpr int otherShade = 144;
     constexpr int colourful = 40;
     const QString text = word.text.trimmed();
+    // An icon read as three characters holds a mark and is read unsurely ("(Pj").
+    if (text.size() == 3)
+        return word.confidence < leastWordConfidence && !std::all_of(text.begin(), text.end(), isWordCharacter);
     if (text.size() > 2)
         return false;
     // A glyph of one upright stroke ("I", "l") fills its narrow box whatever it is.
@@ -146,8 +153,10 @@ QString withCapitalOfItsSize(const Word& word)
     // Letters whose capital is their small letter enlarged.
     static const QString sameShape = QStringLiteral("cosuvwxz");
     QString text = word.text.trimmed();
-    if (word.tallFirstGlyph && text.size() > 1 && sameShape.contains(text[0]) && text[1].isLower())
-        text[0] = text[0].toUpper();
+    const qsizetype first
+        = std::find_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }) - text.begin();
+    if (word.tallFirstGlyph && first + 1 < text.size() && sameShape.contains(text[first]) && text[first + 1].isLower())
+        text[first] = text[first].toUpper();
     return text;
 }
 

@@ -46,7 +46,8 @@ constexpr double leastGlyphConfidence = 70;
 
 // Whether `word`, the first of a phrase of several and followed by `next`, is
 // an icon or a check mark read as text ("lM Remember", "I¥ Show", "[5 Save",
-// "w Open..."): one or two characters, read with low confidence, holding a
+// "w Open..."): three characters holding a mark, read with less than
+// `leastWordConfidence` ("(Pj config"), or one or two characters, read with low confidence, holding a
 // character that is neither letter nor digit, of a solid shape that covers
 // most of its box, in a colour of its own beside the text's or a shade far
 // from it (a white check mark beside grey text), or set apart from the text by
@@ -81,7 +82,8 @@ constexpr double leastDigitConfidence = 35;
 // a mark rather than text: at most three characters, read with less than
 // `leastGlyphConfidence` when none is a letter or digit, else with less than
 // `leastWordConfidence`; digits alone are text when read with at least
-// `leastDigitConfidence`. Icon-only buttons are named by
+// `leastDigitConfidence`; four characters, one of them a mark, read with less
+// than `leastWordConfidence` ("(FE)") are an icon too. Icon-only buttons are named by
 // no text at all.
 bool isNoise(const TextBox& phrase);
 

@@ -57,14 +57,16 @@ template <typename InkAt> bool isArrowhead(const QRect& box, const InkAt& inkAt)
     return shrinks(true) || shrinks(false);
 }
 
-// Whether the first glyph of `box` (the first run of columns with ink) is
+// Whether the first letter of `box` (the first run of columns with ink after
+// one run for each of the `marks` read before it) is
 // taller than the small letters after it by more than a small letter's height
 // and a round letter's overshoot vary: its height over theirs, from the lowest
 // top among the glyphs after it down to the first glyph's bottom, reaches
 // `capitalRatio`, and by two pixels at least, and it rises above every glyph
 // after it, and it is no wider than one glyph of the word's text. A capital is
 // about 1.35 times a small letter's height.
-template <typename InkAt> bool firstGlyphIsTall(const QRect& box, qsizetype characters, const InkAt& inkAt)
+template <typename InkAt>
+bool firstGlyphIsTall(const QRect& box, qsizetype characters, qsizetype marks, const InkAt& inkAt)
 {
     constexpr double capitalRatio = 1.25;
     // A run of columns wider than this many of the word's mean character widths
@@ -82,10 +84,17 @@ template <typename InkAt> bool firstGlyphIsTall(const QRect& box, qsizetype char
     };
     int x = box.left();
     int top = 0, bottom = 0;
-    while (x <= box.right() && !columnInk(x, top, bottom))
-        ++x;
-    if (x > box.right())
-        return false;
+    // Marks before the letter ("@open" for an icon and its caption): one run each.
+    for (qsizetype skipped = 0;; ++skipped) {
+        while (x <= box.right() && !columnInk(x, top, bottom))
+            ++x;
+        if (x > box.right())
+            return false;
+        if (skipped == marks)
+            break;
+        while (x <= box.right() && columnInk(x, top, bottom))
+            ++x;
+    }
     int firstTop = top, firstBottom = bottom;
     const int firstLeft = x;
     for (++x; x <= box.right() && columnInk(x, top, bottom); ++x) {
@@ -168,7 +177,9 @@ void measureInk(const QImage& image, const QRect& box, Word& word)
             > inkDifference;
     };
     word.arrow = isArrowhead(inside, isInk);
-    word.tallFirstGlyph = firstGlyphIsTall(inside, word.text.trimmed().size(), isInk);
+    const QString text = word.text.trimmed();
+    const auto letter = std::find_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    word.tallFirstGlyph = firstGlyphIsTall(inside, text.size(), letter - text.begin(), isInk);
 }
 
 } // namespace zova::vision

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zova::vision {
 namespace {
 
@@ -100,10 +102,12 @@ INSTANTIATE_TEST_SUITE_P(Words, FirstGlyphTest,
         FirstGlyphCase { "Open", true, true }, FirstGlyphCase { "open", true, false },
         FirstGlyphCase { "Save", false, true }, FirstGlyphCase { "start", true, false },
         FirstGlyphCase { "offsets", false, false }, FirstGlyphCase { "docs", false, true },
-        FirstGlyphCase { "O", false, false }),
+        FirstGlyphCase { "O", false, false }, FirstGlyphCase { "@Open", false, true },
+        FirstGlyphCase { "@open", false, false }),
     [](const auto& info) {
-        return std::string(info.param.text) + (info.param.dark ? "OnDark" : "OnLight") + "_"
-            + std::to_string(info.index);
+        std::string name = info.param.text;
+        std::replace(name.begin(), name.end(), '@', 'A');
+        return name + (info.param.dark ? "OnDark" : "OnLight") + "_" + std::to_string(info.index);
     });
 
 } // namespace
