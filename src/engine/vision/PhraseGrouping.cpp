@@ -170,6 +170,50 @@ QString singleGlyph(const Word& word, QSize imageSize)
     return text;
 }
 
+bool isIconReading(const TextBox& phrase)
+{
+    const QString text = phrase.text.trimmed();
+    return text.isEmpty()
+        || (text.size() <= 3 && phrase.confidence < leastGlyphConfidence
+            && !std::all_of(text.begin(), text.end(), isWordCharacter));
+}
+
+void lendIconsToCaptionsBelow(QList<TextBox>& phrases, QSize imageSize)
+{
+    // The caption starts at most this many of the icon's heights below it, and
+    // their middles lie within this share of the wider one's width.
+    constexpr double captionGap = 0.5;
+    constexpr double centred = 0.25;
+    constexpr double touching = 2.0;
+    QList<qsizetype> lent;
+    for (qsizetype i = 0; i < phrases.size(); ++i) {
+        if (!isIconReading(phrases[i]))
+            continue;
+        const QRectF icon(phrases[i].box.x() * imageSize.width(), phrases[i].box.y() * imageSize.height(),
+            phrases[i].box.width() * imageSize.width(), phrases[i].box.height() * imageSize.height());
+        std::optional<qsizetype> caption;
+        for (qsizetype j = 0; j < phrases.size(); ++j) {
+            const TextBox& p = phrases[j];
+            const QRectF box(p.box.x() * imageSize.width(), p.box.y() * imageSize.height(),
+                p.box.width() * imageSize.width(), p.box.height() * imageSize.height());
+            const double gap = box.top() - icon.bottom();
+            if (j == i || isIconReading(p) || p.confidence < leastGlyphConfidence
+                || !std::any_of(p.text.begin(), p.text.end(), isWordCharacter) || box.height() > icon.height()
+                || gap < -touching || gap > captionGap * icon.height()
+                || std::abs(box.center().x() - icon.center().x()) > centred * std::max(box.width(), icon.width()))
+                continue;
+            if (!caption || box.top() < phrases[*caption].box.top() * imageSize.height())
+                caption = j;
+        }
+        if (!caption)
+            continue;
+        phrases[*caption].box = phrases[*caption].box.united(phrases[i].box);
+        lent.append(i);
+    }
+    for (qsizetype k = lent.size() - 1; k >= 0; --k)
+        phrases.removeAt(lent[k]);
+}
+
 QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
 {
     std::stable_sort(words.begin(), words.end(),
@@ -262,6 +306,7 @@ QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
             return p.box == mark && !std::any_of(p.text.begin(), p.text.end(), isWordCharacter);
         });
     }
+    lendIconsToCaptionsBelow(phrases, imageSize);
     // An arrowhead is an icon that names nothing.
     for (const QRectF& arrow : arrows)
         if (arrow.height() >= minimumTextHeight)

@@ -109,6 +109,19 @@ bool isCaptionEnd(const Word& word);
 // brackets stay.
 QString withoutLeadingMarks(const QString& word);
 
+// Whether a phrase is the reading of an icon: noise with no text left, or up
+// to three characters holding a mark read with less than `leastGlyphConfidence`
+// ("Q-0").
+bool isIconReading(const TextBox& phrase);
+
+// Lends each icon among `phrases` (`isIconReading`) to the caption set right
+// under it, as a toolbar button that shows both sets them (fractions of an
+// image of `imageSize`): a sure phrase no taller than the icon, starting
+// within half the icon's height below it, their middles in line. The caption's
+// box then holds the icon, whose phrase goes: a click on the icon names the
+// caption.
+void lendIconsToCaptionsBelow(QList<TextBox>& phrases, QSize imageSize);
+
 // The words (of an image of `imageSize`) grouped into phrases, each with the box
 // around its words: words on one line join while no frame stands between them
 // and their space is within `phraseGap`. A mark beside words parts them and is
@@ -120,7 +133,8 @@ QString withoutLeadingMarks(const QString& word);
 // screen); noise keeps its box with no text. A mark,
 // alone or beside words, or a noise just before a phrase on its line
 // (`markReach`) lends it its box and goes: a click on a check box names the
-// caption beside it.
+// caption beside it. An icon lends its box to a caption right under it
+// (`lendIconsToCaptionsBelow`).
 QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize);
 
 } // namespace zova::vision

@@ -39,6 +39,12 @@ Word capitalSized(double x, double width, const char* text)
     return w;
 }
 
+// A word at a box given in pixels, on its own line of the reading.
+Word placed(double x, double y, double width, double height, const char* text, double confidence, int line)
+{
+    return { QRectF(x / 1000, y / 100, width / 1000, height / 100), QString::fromUtf8(text), confidence, line };
+}
+
 // A word read with the confidence given.
 Word unsure(double x, double width, const char* text, double confidence)
 {
@@ -168,6 +174,19 @@ INSTANTIATE_TEST_SUITE_P(Words, NoiseAndMarksTest,
         NoiseCase { "iconApartLendsItsBox", { unsure(60, 12, "lM", 40), word(90, 80, "Remember") }, { "Remember@60" } },
         NoiseCase { "unsureBracketedIconNamesNothing", { unsure(100, 40, "(FE)", 36) }, { "@100" } },
         NoiseCase { "sureBracketedWordKept", { word(100, 40, "(OK)") }, { "(OK)@100" } },
+        NoiseCase { "iconLendsItsBoxToTheCaptionBelow",
+            { placed(100, 20, 28, 24, "Q-0", 66, 1), placed(102, 46, 24, 10, "Copy", 96, 2) }, { "Copy@100" } },
+        NoiseCase { "noiseIconLendsItsBoxToo",
+            { placed(100, 20, 31, 18, "AY", 42, 1), placed(100, 39, 27, 9, "Scale", 96, 2) }, { "Scale@100" } },
+        NoiseCase { "captionFarBelowStaysApart",
+            { placed(100, 20, 28, 24, "Q-0", 66, 1), placed(102, 70, 24, 10, "Copy", 96, 2) },
+            { "Q-0@100", "Copy@102" } },
+        NoiseCase { "captionAsideStaysApart",
+            { placed(100, 20, 28, 24, "Q-0", 66, 1), placed(160, 46, 24, 10, "Copy", 96, 2) },
+            { "Q-0@100", "Copy@160" } },
+        NoiseCase { "wordAboveAWordStays",
+            { placed(100, 20, 40, 14, "Name", 96, 1), placed(100, 36, 40, 10, "Email", 96, 2) },
+            { "Name@100", "Email@100" } },
         NoiseCase { "keyMarkFarFromWordsStays", { word(100, 10, "+"), word(200, 30, "mod") }, { "+@100", "mod@200" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
