@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Themes, MenuAndCheckBoxTest, ::testing::Values(light, d
 // in a colon, far from the boxes they name.
 QImage checkBoxForm(const Theme& theme)
 {
-    QImage image = windowImage({ 560, 200 }, theme);
+    QImage image = windowImage({ 560, 220 }, theme);
     QPainter p(&image);
     p.setFont(interfaceFont());
     const auto box = [&](int x, int y) {
@@ -189,6 +189,11 @@ QImage checkBoxForm(const Theme& theme)
     box(250, 120);
     p.drawText(10, 161, QStringLiteral("Keep recently closed:"));
     box(250, 150);
+    // A ticked box, its check mark read as a letter alone.
+    p.drawText(10, 191, QStringLiteral("Synchronize views:"));
+    box(250, 180);
+    p.setPen(QPen(theme.text, 2));
+    p.drawPolyline(QPolygon({ QPoint(253, 186), QPoint(256, 190), QPoint(261, 183) }));
     return image;
 }
 
@@ -197,7 +202,8 @@ TEST_P(MenuAndCheckBoxTest, NamesACheckBoxByItsLongCaptionOrItsFormCaption)
     expectNames(checkBoxForm(GetParam()),
         QList<QPair<QPointF, QString>> { { { 36, 26 }, QStringLiteral("Include a command to bypass the trash") },
             { { 36, 56 }, QStringLiteral("Show hidden files in every folder list") },
-            { { 256, 126 }, QStringLiteral("Open URL") }, { { 256, 156 }, QStringLiteral("Keep recently closed") } });
+            { { 256, 126 }, QStringLiteral("Open URL") }, { { 256, 156 }, QStringLiteral("Keep recently closed") },
+            { { 256, 186 }, QStringLiteral("Synchronize views") } });
 }
 
 // A wide menu whose shortcuts lie far right of their items, beyond the area
