@@ -93,7 +93,7 @@ std::optional<ClickAreaLabel> labelOfClickArea(const WordReader& reader, const Q
     if (!best)
         return std::nullopt;
     const QRectF box = (*lines)[*best].box;
-    const Cut cut = cutSides(near, box, size);
+    const Cut cut = cutSides(near, (*lines)[*best], size);
     cutAtClick = cut.any();
     if (cut.top || cut.bottom)
         return std::nullopt;

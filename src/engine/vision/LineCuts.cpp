@@ -20,17 +20,31 @@ CutRemains cutRemainsAround(QPointF clickPixel, QList<QRectF>* leftOut)
     return { int(std::floor(clickPixel.y())), unreadableRemains, leftOut };
 }
 
-Cut cutSides(const QRect& region, const QRectF& box, QSize imageSize)
+namespace {
+
+Cut cutSidesOf(const QRect& region, const QRectF& box, double lineHeight, QSize imageSize)
 {
     const double width = imageSize.width();
     const double height = imageSize.height();
-    const double lineHeight = box.height() * height;
     Cut cut;
     cut.left = region.left() > 0 && box.left() * width <= region.left() + lineHeight;
     cut.right = region.right() < imageSize.width() - 1 && box.right() * width >= region.right() - lineHeight;
     cut.top = region.top() > 0 && box.top() * height <= region.top() + lineHeight / 2;
     cut.bottom = region.bottom() < imageSize.height() - 1 && box.bottom() * height >= region.bottom() - lineHeight / 2;
     return cut;
+}
+
+} // namespace
+
+Cut cutSides(const QRect& region, const QRectF& box, QSize imageSize)
+{
+    return cutSidesOf(region, box, box.height() * imageSize.height(), imageSize);
+}
+
+Cut cutSides(const QRect& region, const TextBox& line, QSize imageSize)
+{
+    const double text = line.textHeight > 0 ? line.textHeight : line.box.height();
+    return cutSidesOf(region, line.box, text * imageSize.height(), imageSize);
 }
 
 bool nothingNearerOutside(
@@ -44,7 +58,7 @@ bool nothingNearerOutside(
         || (region.bottom() < imageSize.height() - 1 && (region.bottom() - clickPixel.y()) / height <= distance))
         return false;
     for (const TextBox& line : lines) {
-        const Cut cut = cutSides(region, line.box, imageSize);
+        const Cut cut = cutSides(region, line, imageSize);
         if (!cut.any())
             continue;
         // The hidden rows move the centre away from the visible ones only upward
@@ -61,7 +75,7 @@ bool nothingNearerOutside(
 
 QRectF extentBeyond(const QImage& image, const QRect& region, const TextBox& line)
 {
-    const Cut cut = cutSides(region, line.box, image.size());
+    const Cut cut = cutSides(region, line, image.size());
     if (cut.left == cut.right || cut.top || cut.bottom)
         return line.box;
     const int top = std::max(0, int(std::floor(line.box.top() * image.height())));

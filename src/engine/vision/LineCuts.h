@@ -35,6 +35,10 @@ struct Cut {
 // cut nothing.
 Cut cutSides(const QRect& region, const QRectF& box, QSize imageSize);
 
+// As above for a phrase, the margins taken from the height of its text where
+// an icon set above it lent it a taller box (`TextBox::textHeight`).
+Cut cutSides(const QRect& region, const TextBox& line, QSize imageSize);
+
 // Whether no line could lie nearer the click than `distance` (in fractions of
 // the image's sides) beyond what the reading of `region` shows: the region holds
 // every centre that near, and each line it cuts is farther even by its visible

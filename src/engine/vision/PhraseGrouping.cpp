@@ -207,7 +207,10 @@ void lendIconsToCaptionsBelow(QList<TextBox>& phrases, QSize imageSize)
         }
         if (!caption)
             continue;
-        phrases[*caption].box = phrases[*caption].box.united(phrases[i].box);
+        TextBox& captionBox = phrases[*caption];
+        if (captionBox.textHeight <= 0)
+            captionBox.textHeight = captionBox.box.height();
+        captionBox.box = captionBox.box.united(phrases[i].box);
         lent.append(i);
     }
     for (qsizetype k = lent.size() - 1; k >= 0; --k)

@@ -19,6 +19,9 @@ struct TextBox {
     double confidence = 100;
     // Whether the text ended in a colon, as a caption does ("Name:").
     bool endsCaption = false;
+    // The height of the text alone (a fraction of the image's height) where an
+    // icon set above it lent it a taller box; 0 where the box is the text's.
+    double textHeight = 0;
 };
 
 // One word read from a screenshot.

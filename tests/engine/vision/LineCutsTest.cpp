@@ -43,6 +43,18 @@ INSTANTIATE_TEST_SUITE_P(Lines, CutSidesTest,
         CutCase { "imageEdgesCutNothing", QRect(0, 0, 1000, 500), pixels(0, 0, 1000, 20), {} }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A caption (20 pixels high) lent the box of an icon set above it: the sides
+// cut it by the height of its text, not of the icon and text together.
+TEST(CutSides, MeasureACaptionLentAnIconByItsText)
+{
+    TextBox caption { pixels(200, 220, 100, 60), QStringLiteral("Copy") };
+    EXPECT_TRUE(cutSides(region, caption, imageSize).bottom);
+    caption.textHeight = 20.0 / 500;
+    EXPECT_FALSE(cutSides(region, caption, imageSize).any());
+    EXPECT_TRUE(
+        cutSides(region, TextBox { pixels(200, 275, 100, 20), QString(), 100, false, 20.0 / 500 }, imageSize).bottom);
+}
+
 TEST(NothingNearerOutside, HoldsOnlyWhenTheRegionCoversEveryNearerCentre)
 {
     const QPointF click(300, 200);
