@@ -69,6 +69,14 @@ QRect captionArea(const QRect& face, const QRect& image)
         .intersected(image);
 }
 
+QRect captionAreaBeside(const QRect& face, const QRect& image)
+{
+    const int beside = int(std::ceil(besideReach * face.height()));
+    const int pad = face.height() / 2;
+    return QRect(face.left() - beside, face.top() - pad, face.width() + beside, face.height() + 2 * pad)
+        .intersected(image);
+}
+
 std::optional<TextBox> fieldCaption(const QRect& face, const QList<TextBox>& phrases, QSize imageSize,
     const std::function<bool(const TextBox&)>& insideControl)
 {

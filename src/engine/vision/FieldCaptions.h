@@ -33,6 +33,10 @@ std::optional<TextBox> fieldCaption(const QRect& face, const QList<TextBox>& phr
 // The area around `face` (image pixels) where its caption may lie, clipped to `image`.
 QRect captionArea(const QRect& face, const QRect& image);
 
+// The part of `captionArea` where a caption beside `face` may lie, clipped to
+// `image`: the face's rows, a little higher and lower, and the reach on its left.
+QRect captionAreaBeside(const QRect& face, const QRect& image);
+
 // A form's caption may stand this far to the left of the check box it names,
 // in pixels: across the caption column of a dialog.
 constexpr int formCaptionReach = 480;

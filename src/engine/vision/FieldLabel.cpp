@@ -91,8 +91,15 @@ std::optional<QList<TextBox>> readBesideFace(
 std::optional<QString> fieldLabel(
     const WordReader& reader, const QImage& image, const QRect& face, bool framed, const QList<TextBox>& phrases)
 {
+    // A plain face with text set on its left is as likely a highlighted row
+    // named by that text: it takes a caption only when it is empty, or when
+    // the caption beside it ends in a colon, as no row's neighbour does. Such a
+    // face's caption can only lie beside it: nothing above it is read.
+    const bool empty
+        = std::none_of(phrases.begin(), phrases.end(), [](const TextBox& p) { return holdsWordCharacter(p.text); });
+    const bool plainRow = !framed && !empty;
     Contrast around = Contrast::Global;
-    const QRect area = captionArea(face, image.rect());
+    const QRect area = plainRow ? captionAreaBeside(face, image.rect()) : captionArea(face, image.rect());
     std::optional<QList<TextBox>> near = readBesideFace(reader, image, area, face, around);
     const auto insideControl = [&](const TextBox& phrase) {
         const QPoint middle(
@@ -104,16 +111,12 @@ std::optional<QString> fieldLabel(
         return !other.isNull() && other != face && !above;
     };
     std::optional<TextBox> caption = near ? fieldCaption(face, *near, image.size(), insideControl) : std::nullopt;
-    // A long caption beside the field may start beyond the area read.
-    if (caption && cutSides(area, caption->box, image.size()).left) {
+    // A long caption beside the field may start beyond the area read; a row's
+    // is read on only when it ends in a colon.
+    if (caption && cutSides(area, caption->box, image.size()).left && (!plainRow || caption->endsCaption)) {
         readWholeLine(reader, image, area, caption->box, *near, around);
         caption = fieldCaption(face, *near, image.size(), insideControl);
     }
-    // A plain face with text set on its left is as likely a highlighted row
-    // named by that text: it takes a caption only when it is empty, or when
-    // the caption beside it ends in a colon, as no row's neighbour does.
-    const bool empty
-        = std::none_of(phrases.begin(), phrases.end(), [](const TextBox& p) { return holdsWordCharacter(p.text); });
     const bool beside = caption && caption->box.right() * image.width() <= face.left() + 2;
     if (!caption || !(framed || empty || (beside && caption->endsCaption)))
         return std::nullopt;

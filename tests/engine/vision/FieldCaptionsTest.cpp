@@ -105,5 +105,13 @@ INSTANTIATE_TEST_SUITE_P(Phrases, MarkCaptionTest,
         CaptionCase { "noiseIsNoCaption", { phrase(470, 100, 8, 8, "") }, std::nullopt }),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CaptionAreaBeside, IsTheRowOfTheFaceAndTheReachOnItsLeft)
+{
+    const QRect image(0, 0, 1000, 200);
+    EXPECT_EQ(captionAreaBeside(QRect(400, 100, 200, 20), image), QRect(280, 90, 320, 40));
+    // Clipped to the image.
+    EXPECT_EQ(captionAreaBeside(QRect(50, 0, 200, 20), image), QRect(0, 0, 250, 30));
+}
+
 } // namespace
 } // namespace zova::vision

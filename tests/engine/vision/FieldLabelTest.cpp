@@ -48,5 +48,44 @@ INSTANTIATE_TEST_SUITE_P(Faces, TextAboveAFieldTest,
         AboveCase { "rowOfTheWindowsShade", QColor(239, 239, 239), std::nullopt }),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct RowCase {
+    const char* name;
+    QPoint at;
+    const char* text;
+    std::optional<QString> label;
+};
+
+class PlainRowTest : public ::testing::TestWithParam<RowCase> { };
+
+// A plain face (180 x 22, no frame) with text set on its left, as a
+// highlighted row shows: only a caption beside it that ends in a colon names
+// it, never plain text beside it nor any text above it.
+TEST_P(PlainRowTest, TakesOnlyACaptionBesideItEndingInAColon)
+{
+    QImage image(300, 120, QImage::Format_RGB32);
+    image.fill(QColor(239, 239, 239));
+    const QRect face(90, 60, 180, 22);
+    QPainter p(&image);
+    p.fillRect(face, QColor(255, 255, 255));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    p.setFont(font);
+    p.setPen(QColor(30, 30, 30));
+    p.drawText(94, 76, QStringLiteral("mara"));
+    p.drawText(GetParam().at, QString::fromUtf8(GetParam().text));
+    p.end();
+    const QList<TextBox> inside
+        = { { QRectF(94.0 / 300, 66.0 / 120, 32.0 / 300, 12.0 / 120), QStringLiteral("mara") } };
+    const WordReader reader(nullptr);
+    EXPECT_EQ(fieldLabel(reader, image, face, false, inside), GetParam().label);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PlainRowTest,
+    ::testing::Values(RowCase { "captionEndingInAColonBeside", QPoint(20, 76),
+                          "Name:", QStringLiteral("Click ") + QChar(0x2018) + QStringLiteral("Name") + QChar(0x2019) },
+        RowCase { "plainTextBeside", QPoint(20, 76), "Name", std::nullopt },
+        RowCase { "captionAbove", QPoint(92, 50), "Name:", std::nullopt }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace zova::vision
