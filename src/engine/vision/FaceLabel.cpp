@@ -37,6 +37,19 @@ double namingConfidence(const QList<TextBox>& phrases, QPointF clickPixel, QSize
 
 } // namespace
 
+void clearFrameRemains(QList<TextBox>& phrases, const QRect& face, QSize imageSize)
+{
+    // Pixels within which a phrase's box reaches the face's side.
+    constexpr double touching = 1.0;
+    for (TextBox& phrase : phrases) {
+        const QString text = phrase.text.trimmed();
+        if (text.size() < 2 || text.back().isLetterOrNumber() || !text[text.size() - 2].isLetterOrNumber()
+            || phrase.box.right() * imageSize.width() < face.left() + face.width() - touching)
+            continue;
+        phrase.text = text.chopped(1);
+    }
+}
+
 std::optional<QString> labelOfFace(const WordReader& reader, const QImage& image, QPointF clickPixel)
 {
     // A face holding lines above one another is a pane or a menu, not one
@@ -73,6 +86,7 @@ std::optional<QString> labelOfFace(const WordReader& reader, const QImage& image
             return std::nullopt;
     }
     qCDebug(lcVision) << "Read the face" << face;
+    clearFrameRemains(*phrases, face, image.size());
     const bool field = isFieldFace(face, *phrases, image.size());
     // Only a field is wider than a button.
     if (!field && face.width() > largestFace.width())

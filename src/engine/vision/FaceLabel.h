@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/vision/TextBox.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QSize>
@@ -22,5 +24,11 @@ constexpr QSize largestFace(320, 100);
 // the face is the control the click named, whatever lies outside. A field (an
 // entry or a combo box) is named as `fieldLabel` says, else by what it shows.
 std::optional<QString> labelOfFace(const WordReader& reader, const QImage& image, QPointF clickPixel);
+
+// Drops the one mark ending each phrase whose box runs to the right side of
+// `face` (image pixels; phrases in fractions of an image of `imageSize`): text
+// stands clear of its frame, so a mark read there ("Extensions." for a tab's
+// rounded corner) is the frame's remains.
+void clearFrameRemains(QList<TextBox>& phrases, const QRect& face, QSize imageSize);
 
 } // namespace zova::vision
