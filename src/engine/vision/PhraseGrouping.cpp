@@ -239,8 +239,11 @@ QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
             const double gap = (word.box.left() - last.box.right()) * imageSize.width();
             const double characterWidth = (word.box.width() + last.box.width()) * imageSize.width()
                 / double(word.text.trimmed().size() + last.text.trimmed().size());
-            if (last.line == word.line && !word.afterFrame && gap <= phraseGap * characterWidth
-                && !isCaptionEnd(last)) {
+            // A control shows one mnemonic: a second one starts the next control.
+            const bool secondMnemonic = word.mnemonic
+                && std::any_of(groups.last().begin(), groups.last().end(), [](const Word& w) { return w.mnemonic; });
+            if (last.line == word.line && !word.afterFrame && gap <= phraseGap * characterWidth && !isCaptionEnd(last)
+                && !secondMnemonic) {
                 groups.last().append(word);
                 continue;
             }

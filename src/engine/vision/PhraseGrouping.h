@@ -124,7 +124,8 @@ void lendIconsToCaptionsBelow(QList<TextBox>& phrases, QSize imageSize);
 
 // The words (of an image of `imageSize`) grouped into phrases, each with the box
 // around its words: words on one line join while no frame stands between them
-// and their space is within `phraseGap`. A mark beside words parts them and is
+// and their space is within `phraseGap`, and no second word with a mnemonic
+// joins (menu items set close in a bar). A mark beside words parts them and is
 // left out; a mark alone (a key's "+") stays. A leading glyph's text is left
 // out while its box stays in the phrase's: a click on a check box's mark names
 // the caption beside it. A caption's closing colon is left out. Phrases lower

@@ -46,6 +46,9 @@ struct Word {
     // Whether its first glyph stands clearly taller than the small letters
     // after it, as a capital does.
     bool tallFirstGlyph = false;
+    // Whether one of its glyphs is underlined alone, as a control's keyboard
+    // mnemonic is; a control shows one mnemonic at most.
+    bool mnemonic = false;
 };
 
 // The half-open containment of a box: its top and left edges are inside, the

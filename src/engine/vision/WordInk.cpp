@@ -127,6 +127,64 @@ bool firstGlyphIsTall(const QRect& box, qsizetype characters, qsizetype marks, c
     return double(tall) >= capitalRatio * double(small) && tall - small >= 2;
 }
 
+// Whether a row of `box` holds a mnemonic's underline: one straight run of ink
+// one or two rows thick, as wide as one glyph (at least `shortestStroke` pixels,
+// `leastGlyph` to `widestGlyph` of the word's mean character widths, and short
+// of the word's width), with a blank row right above it reaching past both
+// its ends and a glyph's ink above that. An underscore has no glyph above it, a
+// descender's bowl curves up into the row above, and a link's underline runs
+// under the whole word.
+template <typename InkAt> bool hasMnemonic(const QRect& box, qsizetype characters, const InkAt& inkAt)
+{
+    constexpr int shortestStroke = 3;
+    constexpr double widestGlyph = 1.6;
+    constexpr double leastGlyph = 0.7;
+    if (characters < 2)
+        return false;
+    const double characterWidth = double(box.width()) / double(characters);
+    const auto blank = [&](int y, int left, int right) {
+        for (int x = left; x <= right; ++x)
+            if (inkAt(x, y))
+                return false;
+        return true;
+    };
+    // The underline lies below the text's middle, with room above it for a blank row and a glyph.
+    for (int y = box.top() + box.height() / 2; y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right();) {
+            if (!inkAt(x, y)) {
+                ++x;
+                continue;
+            }
+            const int left = x;
+            while (x <= box.right() && inkAt(x, y))
+                ++x;
+            const int right = x - 1;
+            const int length = right - left + 1;
+            if (length < shortestStroke || double(length) < leastGlyph * characterWidth
+                || double(length) > widestGlyph * characterWidth || 4 * length > 3 * box.width())
+                continue;
+            // One or two rows thick: the rows below it are blank within two.
+            const bool thin = y + 1 > box.bottom() || blank(y + 1, left, right)
+                || (y + 2 > box.bottom() || blank(y + 2, left, right));
+            // A round glyph's bottom is narrower than the curve above it: the
+            // blank row reaches past both ends.
+            if (!thin || !blank(y - 1, std::max(box.left(), left - 2), std::min(box.right(), right + 2)))
+                continue;
+            // A glyph above the blank row covers most of the run's columns.
+            int covered = 0;
+            for (int cx = left; cx <= right; ++cx)
+                for (int cy = box.top(); cy < y - 1; ++cy)
+                    if (inkAt(cx, cy)) {
+                        ++covered;
+                        break;
+                    }
+            if (2 * covered > length)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void measureInk(const QImage& image, const QRect& box, Word& word)
@@ -180,6 +238,7 @@ void measureInk(const QImage& image, const QRect& box, Word& word)
     const QString text = word.text.trimmed();
     const auto letter = std::find_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
     word.tallFirstGlyph = firstGlyphIsTall(inside, text.size(), letter - text.begin(), isInk);
+    word.mnemonic = hasMnemonic(inside, text.size(), isInk);
 }
 
 } // namespace zova::vision

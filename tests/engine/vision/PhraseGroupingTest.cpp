@@ -39,6 +39,14 @@ Word capitalSized(double x, double width, const char* text)
     return w;
 }
 
+// A word with a glyph underlined alone, as a control's mnemonic.
+Word withMnemonic(double x, double width, const char* text)
+{
+    Word w = word(x, width, text);
+    w.mnemonic = true;
+    return w;
+}
+
 // A word at a box given in pixels, on its own line of the reading.
 Word placed(double x, double y, double width, double height, const char* text, double confidence, int line)
 {
@@ -129,6 +137,12 @@ INSTANTIATE_TEST_SUITE_P(Words, PhraseGroupingTest,
         GroupCase { "colouredIconsNameNothing", { inked(100, 60, "e>@", 0.4, QColor(168, 148, 67)) }, { "" } },
         GroupCase { "greyOperatorKept", { inked(100, 10, "+", 0.3, QColor(40, 40, 40)) }, { "+" } },
         GroupCase { "unsureLongerFirstWordKept", { unsure(60, 30, "New", 50), word(94, 40, "file") }, { "New file" } },
+        GroupCase { "secondMnemonicStartsTheNextItem",
+            { withMnemonic(100, 40, "View"), withMnemonic(143, 40, "Tabs"), withMnemonic(196, 90, "Bookmarks") },
+            { "View", "Tabs", "Bookmarks" } },
+        GroupCase { "oneMnemonicInAPhrase",
+            { word(100, 40, "Show"), withMnemonic(146, 70, "offsets"), word(222, 60, "column") },
+            { "Show offsets column" } },
         GroupCase { "tooLowDropped", { word(100, 40, "tiny", 1, false, 0.5) }, {} }),
     [](const auto& info) { return std::string(info.param.name); });
 

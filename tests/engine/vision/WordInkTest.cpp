@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace zova::vision {
 namespace {
@@ -109,6 +111,144 @@ INSTANTIATE_TEST_SUITE_P(Words, FirstGlyphTest,
         std::replace(name.begin(), name.end(), '@', 'A');
         return name + (info.param.dark ? "OnDark" : "OnLight") + "_" + std::to_string(info.index);
     });
+
+struct MnemonicCase {
+    const char* name;
+    const char* text;
+    // Pixels of the underline drawn under the text (from its left, as wide), none when 0 wide.
+    int underlineLeft, underlineWidth;
+    bool dark;
+    bool mnemonic;
+    int pixelSize = 15;
+};
+
+class MnemonicTest : public ::testing::TestWithParam<MnemonicCase> { };
+
+// A mnemonic underlines one glyph of a control's caption, a row below its
+// baseline; round glyphs' bottoms, descenders, underscores and a link's
+// underline under the whole word are none.
+TEST_P(MnemonicTest, TellsAGlyphUnderlinedAlone)
+{
+    const MnemonicCase& c = GetParam();
+    const QColor face = c.dark ? QColor(35, 35, 35) : QColor(246, 245, 244);
+    const QColor ink = c.dark ? QColor(230, 230, 230) : QColor(46, 52, 54);
+    QImage image(200, 40, QImage::Format_RGB32);
+    image.fill(face);
+    {
+        QPainter p(&image);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(c.pixelSize);
+        p.setFont(font);
+        p.setPen(ink);
+        p.drawText(QPoint(10, 24), QString::fromUtf8(c.text));
+        if (c.underlineWidth > 0)
+            p.fillRect(QRect(10 + c.underlineLeft, 26, c.underlineWidth, 1), ink);
+    }
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != face.rgb())
+                box |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(box.isEmpty());
+    Word word;
+    word.text = QString::fromUtf8(c.text);
+    measureInk(image, box, word);
+    EXPECT_EQ(word.mnemonic, c.mnemonic) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, MnemonicTest,
+    ::testing::Values(MnemonicCase { "firstGlyphUnderlined", "View", 0, 10, false, true },
+        MnemonicCase { "firstGlyphUnderlinedOnDark", "Tabs", 0, 10, true, true },
+        MnemonicCase { "innerGlyphUnderlined", "Bookmarks", 10, 10, true, true },
+        MnemonicCase { "noUnderline", "View", 0, 0, false, false },
+        MnemonicCase { "roundBottoms", "Use system default", 0, 0, false, false },
+        MnemonicCase { "roundBottomsOnDark", "Serif", 0, 0, true, false },
+        MnemonicCase { "descenders", "Help gypsy", 0, 0, false, false },
+        MnemonicCase { "underscore", "MathJax_Main", 0, 0, false, false },
+        MnemonicCase { "linkUnderlinedWhole", "View", 0, 38, false, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct InkArtCase {
+    const char* name;
+    const char* text;
+    // The word's pixels as a screen shows them: '#' ink, '.' background.
+    std::vector<const char*> rows;
+    bool mnemonic;
+};
+
+class MnemonicArtTest : public ::testing::TestWithParam<InkArtCase> { };
+
+// Small text as a screen renders it: hinting leaves a round glyph's bottom row
+// a straight run with nothing above its middle.
+TEST_P(MnemonicArtTest, TellsAGlyphUnderlinedAloneInScreenText)
+{
+    const InkArtCase& c = GetParam();
+    const int width = int(std::strlen(c.rows.front()));
+    QImage image(width + 8, int(c.rows.size()) + 8, QImage::Format_RGB32);
+    image.fill(QColor(250, 250, 250));
+    QRect box;
+    for (int y = 0; y < int(c.rows.size()); ++y)
+        for (int x = 0; x < width; ++x)
+            if (c.rows[size_t(y)][x] == '#') {
+                image.setPixel(x + 4, y + 4, qRgb(40, 40, 40));
+                box |= QRect(x + 4, y + 4, 1, 1);
+            }
+    Word word;
+    word.text = QString::fromUtf8(c.text);
+    measureInk(image, box, word);
+    EXPECT_EQ(word.mnemonic, c.mnemonic);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, MnemonicArtTest,
+    ::testing::Values(InkArtCase { "use", "Use",
+                          {
+                              "##....##................",
+                              "##....##................",
+                              "##....##..#####...####..",
+                              "##....##.###.##..###.##.",
+                              "##....##.###.....#....##",
+                              "##....##..#####.########",
+                              "##....##.....##..#......",
+                              "###..##..###.##..###.##.",
+                              ".#####....#####...#####.",
+                          },
+                          false },
+        InkArtCase { "serif", "Serif",
+            {
+                "........................##...###",
+                ".######.................##..##..",
+                "###.###.....................##..",
+                "##........#####...#####.##.#####",
+                "##.......###.###..###...##..##..",
+                "######...##...##..##....##..##..",
+                "..#####..#######..##....##..##..",
+                ".....##.##........##....##..##..",
+                ".....##..##.......##....##..##..",
+                "#######..###.###..##....##..##..",
+                "######....######..##....##..##..",
+            },
+            false },
+        InkArtCase { "view", "View",
+            {
+                ".............##.........................",
+                "##.......###.##.........................",
+                "###......##.............................",
+                ".##......##.............................",
+                ".###....###..##....######..##...###...##",
+                ".###....##...##...########.###..###...##",
+                "..##...###...##...##....##..##..####.###",
+                "..###..##....##..###....##..##..####.##.",
+                "...##..##....##..#########..##.##.##.##.",
+                "...##.###....##..#########..#####.##.##.",
+                "...#####.....##..###.........####..####.",
+                "....####.....##...##.........####..###..",
+                "....####.....##...########...###...###..",
+                "....###......##....#######...###...###..",
+                "........................................",
+                "###########.............................",
+            },
+            true }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zova::vision
