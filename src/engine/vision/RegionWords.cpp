@@ -14,6 +14,34 @@ namespace {
 
 // The margin of background added around a region, in the image's pixels.
 constexpr int textMargin = 6;
+// A word read with less confidence than this may hold an icon's reading; a
+// reading of its text alone with at least this much is kept.
+constexpr double unsureReading = 70;
+constexpr double sureReading = 90;
+
+// The text of `rest` (pixels of `grey`, a region prepared at `scale`) read as
+// one line: its words joined, with the least confidence among them.
+std::optional<Word> rereadWord(const QImage& grey, const QRect& rest, int scale, const std::atomic_bool* stop,
+    std::optional<ocr::Deadline> deadline)
+{
+    if (rest.isEmpty())
+        return std::nullopt;
+    const int margin = textMargin * scale;
+    QImage page(rest.size() + QSize(2 * margin, 2 * margin), QImage::Format_Grayscale8);
+    page.fill(backgroundLevel(grey));
+    QPainter(&page).drawImage(QPoint(margin, margin), grey, rest);
+    const std::optional<QList<ocr::RecognizedWord>> read = ocr::TextRecognizer::recognizeWords(
+        page, ocr::TextRecognizer::screenDpi * scale, Layout::Line, stop, deadline);
+    if (!read || read->isEmpty())
+        return std::nullopt;
+    Word word;
+    word.confidence = 100;
+    for (const ocr::RecognizedWord& w : *read) {
+        word.text += (word.text.isEmpty() ? QString() : QStringLiteral(" ")) + w.text;
+        word.confidence = std::min(word.confidence, w.confidence);
+    }
+    return word.text.trimmed().isEmpty() ? std::nullopt : std::optional(word);
+}
 
 } // namespace
 
@@ -98,6 +126,20 @@ std::optional<QList<Word>> readRegionWords(const QImage& image, const QRect& reg
             QRect(QPoint(area.x() + left / scale, area.y() + top / scale),
                 QPoint(area.x() + (right - 1) / scale, area.y() + (bottom - 1) / scale)),
             read);
+        // An icon glued before the text is read as letters of it ("Obisplay"),
+        // unsurely: the text alone is read again, and its reading kept where sure. The
+        // word's box keeps the icon, which a click names the caption by.
+        if (read.leadingIcon > 0) {
+            const QRect rest
+                = QRect(left + read.leadingIcon * scale, top, right - left - read.leadingIcon * scale, bottom - top)
+                      .intersected(text.grey.rect());
+            if (std::optional<Word> again
+                = read.confidence < unsureReading ? rereadWord(text.grey, rest, scale, stop, deadline) : std::nullopt;
+                again && again->confidence >= sureReading) {
+                read.text = again->text;
+                read.confidence = again->confidence;
+            }
+        }
         words.append(read);
     }
     return words;

@@ -49,6 +49,9 @@ struct Word {
     // Whether one of its glyphs is underlined alone, as a control's keyboard
     // mnemonic is; a control shows one mnemonic at most.
     bool mnemonic = false;
+    // The image pixels, from its box's left side, of an icon glued before its
+    // text with the blank columns after it; 0 where none is.
+    int leadingIcon = 0;
 };
 
 // The half-open containment of a box: its top and left edges are inside, the

@@ -185,6 +185,87 @@ template <typename InkAt> bool hasMnemonic(const QRect& box, qsizetype character
     return false;
 }
 
+// The columns of `box` that an icon glued before a word's text takes, with the
+// blank columns after it, or 0: its first run of columns with ink is set apart
+// from the rest by a blank column, is about as wide as high (at least
+// `squareShare` of its height) and as tall as the text after it with its
+// ascenders and descenders (within a pixel), reaching below the bottom of most
+// of the text's columns over most of its width, more than an underline's
+// thin stroke, where no glyph as wide as high reaches; and the text after it
+// is at least as wide as the icon.
+template <typename InkAt> int leadingIconWidth(const QRect& box, const InkAt& inkAt)
+{
+    constexpr double squareShare = 0.8;
+    constexpr double belowShare = 0.6;
+    struct Column {
+        int top = -1, bottom = -1;
+    };
+    std::vector<Column> columns(size_t(box.width()));
+    for (int x = 0; x < box.width(); ++x)
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            if (inkAt(box.left() + x, y)) {
+                if (columns[size_t(x)].top < 0)
+                    columns[size_t(x)].top = y;
+                columns[size_t(x)].bottom = y;
+            }
+    int x = 0;
+    while (x < box.width() && columns[size_t(x)].top < 0)
+        ++x;
+    const int iconLeft = x;
+    int iconTop = box.bottom(), iconBottom = box.top();
+    for (; x < box.width() && columns[size_t(x)].top >= 0; ++x) {
+        iconTop = std::min(iconTop, columns[size_t(x)].top);
+        iconBottom = std::max(iconBottom, columns[size_t(x)].bottom);
+    }
+    const int iconRight = x;
+    while (x < box.width() && columns[size_t(x)].top < 0)
+        ++x;
+    const int textLeft = x;
+    if (textLeft == iconRight || textLeft >= box.width())
+        return 0;
+    int textTop = box.bottom(), textBottom = box.top();
+    // The commonest bottom among the text's columns: its baseline.
+    QHash<int, int> bottoms;
+    int baseline = box.top(), most = 0;
+    int textRight = textLeft;
+    for (int c = textLeft; c < box.width(); ++c) {
+        if (columns[size_t(c)].top < 0)
+            continue;
+        textRight = c + 1;
+        textTop = std::min(textTop, columns[size_t(c)].top);
+        textBottom = std::max(textBottom, columns[size_t(c)].bottom);
+        if (const int n = ++bottoms[columns[size_t(c)].bottom]; n > most) {
+            most = n;
+            baseline = columns[size_t(c)].bottom;
+        }
+    }
+    const int width = iconRight - iconLeft;
+    const int height = iconBottom - iconTop + 1;
+    if (double(width) < squareShare * height || iconTop > textTop + 1 || iconBottom < textBottom - 1
+        || iconBottom <= baseline + 1 || textRight - textLeft < width)
+        return 0;
+    // Below the baseline an icon spans most of its width: a descender (two
+    // glyphs touching, "Ag") does not, and a mnemonic's underline is one row
+    // with a blank row above it.
+    int below = 0;
+    for (int c = iconLeft; c < iconRight; ++c)
+        below += columns[size_t(c)].bottom > baseline + 1 ? 1 : 0;
+    if (double(below) < belowShare * width)
+        return 0;
+    const auto blankRow = [&](int y) {
+        for (int c = iconLeft; c < iconRight; ++c)
+            if (inkAt(box.left() + c, y))
+                return false;
+        return true;
+    };
+    int firstBelow = baseline + 2;
+    while (firstBelow <= iconBottom && blankRow(firstBelow))
+        ++firstBelow;
+    if (iconBottom == firstBelow && blankRow(firstBelow - 1))
+        return 0;
+    return textLeft;
+}
+
 } // namespace
 
 void measureInk(const QImage& image, const QRect& box, Word& word)
@@ -238,7 +319,9 @@ void measureInk(const QImage& image, const QRect& box, Word& word)
     const QString text = word.text.trimmed();
     const auto letter = std::find_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
     word.tallFirstGlyph = firstGlyphIsTall(inside, text.size(), letter - text.begin(), isInk);
-    word.mnemonic = hasMnemonic(inside, text.size(), isInk);
+    word.leadingIcon = leadingIconWidth(inside, isInk);
+    // An icon's parts may pass for an underline.
+    word.mnemonic = hasMnemonic(inside.adjusted(word.leadingIcon, 0, 0, 0), text.size(), isInk);
 }
 
 } // namespace zova::vision

@@ -12,7 +12,8 @@ namespace zova::vision {
 // is a solid arrowhead (`Word::arrow`), a drop-down's or a submenu's, shrinking
 // steadily from one side to a point, and whether its first glyph stands
 // taller than the small letters after it (`Word::tallFirstGlyph`), and whether
-// one glyph is underlined alone (`Word::mnemonic`). Ink is what differs from the commonest
+// one glyph is underlined alone (`Word::mnemonic`), and how wide an icon glued
+// before its text is (`Word::leadingIcon`). Ink is what differs from the commonest
 // colour around the box.
 void measureInk(const QImage& image, const QRect& box, Word& word);
 

@@ -2,6 +2,8 @@
 
 #include "engine/vision/ScreenImages.h"
 
+#include "WordArt.h"
+
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -83,6 +85,21 @@ TEST(RegionWords, LeavesOutTheRemainsOfLinesCutByTheTopOrBottomSide)
             QStringLiteral("Paragraph line 3 with a few words Paragraph line 4 with a few words"))
             << r.what;
         EXPECT_EQ(outside, r.remainsRead) << r.what;
+    }
+}
+
+// An icon glued before a tab's caption is read as letters of it ("Obisplay"):
+// the caption is read again without it, and the word's box keeps the icon.
+TEST(RegionWords, ReadsACaptionWithoutTheIconGluedBeforeIt)
+{
+    QRect ink;
+    const QImage image = test::imageOfArt(test::displayWithIcon, ink, 12);
+    for (const auto contrast : { Contrast::Global, Contrast::Local }) {
+        const auto words = readRegionWords(image, image.rect(), 2, contrast, Layout::Sparse);
+        ASSERT_TRUE(words);
+        ASSERT_EQ(words->size(), 1);
+        EXPECT_EQ(words->front().text.trimmed().toStdString(), "Display");
+        EXPECT_NEAR(words->front().box.left() * image.width(), ink.left(), 1);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/vision/WordInk.h"
 
+#include "WordArt.h"
+
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -8,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace zova::vision {
@@ -183,16 +184,8 @@ class MnemonicArtTest : public ::testing::TestWithParam<InkArtCase> { };
 TEST_P(MnemonicArtTest, TellsAGlyphUnderlinedAloneInScreenText)
 {
     const InkArtCase& c = GetParam();
-    const int width = int(std::strlen(c.rows.front()));
-    QImage image(width + 8, int(c.rows.size()) + 8, QImage::Format_RGB32);
-    image.fill(QColor(250, 250, 250));
     QRect box;
-    for (int y = 0; y < int(c.rows.size()); ++y)
-        for (int x = 0; x < width; ++x)
-            if (c.rows[size_t(y)][x] == '#') {
-                image.setPixel(x + 4, y + 4, qRgb(40, 40, 40));
-                box |= QRect(x + 4, y + 4, 1, 1);
-            }
+    const QImage image = test::imageOfArt(c.rows, box);
     Word word;
     word.text = QString::fromUtf8(c.text);
     measureInk(image, box, word);
@@ -200,54 +193,37 @@ TEST_P(MnemonicArtTest, TellsAGlyphUnderlinedAloneInScreenText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, MnemonicArtTest,
-    ::testing::Values(InkArtCase { "use", "Use",
-                          {
-                              "##....##................",
-                              "##....##................",
-                              "##....##..#####...####..",
-                              "##....##.###.##..###.##.",
-                              "##....##.###.....#....##",
-                              "##....##..#####.########",
-                              "##....##.....##..#......",
-                              "###..##..###.##..###.##.",
-                              ".#####....#####...#####.",
-                          },
-                          false },
-        InkArtCase { "serif", "Serif",
-            {
-                "........................##...###",
-                ".######.................##..##..",
-                "###.###.....................##..",
-                "##........#####...#####.##.#####",
-                "##.......###.###..###...##..##..",
-                "######...##...##..##....##..##..",
-                "..#####..#######..##....##..##..",
-                ".....##.##........##....##..##..",
-                ".....##..##.......##....##..##..",
-                "#######..###.###..##....##..##..",
-                "######....######..##....##..##..",
-            },
-            false },
-        InkArtCase { "view", "View",
-            {
-                ".............##.........................",
-                "##.......###.##.........................",
-                "###......##.............................",
-                ".##......##.............................",
-                ".###....###..##....######..##...###...##",
-                ".###....##...##...########.###..###...##",
-                "..##...###...##...##....##..##..####.###",
-                "..###..##....##..###....##..##..####.##.",
-                "...##..##....##..#########..##.##.##.##.",
-                "...##.###....##..#########..#####.##.##.",
-                "...#####.....##..###.........####..####.",
-                "....####.....##...##.........####..###..",
-                "....####.....##...########...###...###..",
-                "....###......##....#######...###...###..",
-                "........................................",
-                "###########.............................",
-            },
-            true }),
+    ::testing::Values(InkArtCase { "use", "Use", test::useText, false },
+        InkArtCase { "serif", "Serif", test::serifText, false },
+        InkArtCase { "view", "View", test::viewUnderlined, true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LeadingIconCase {
+    const char* name;
+    std::vector<const char*> rows;
+    int leadingIcon;
+};
+
+class LeadingIconTest : public ::testing::TestWithParam<LeadingIconCase> { };
+
+// An icon glued before a caption is as wide as high and reaches below the
+// text's baseline over most of its width; a capital with its mnemonic's
+// underline, or plain text, is none.
+TEST_P(LeadingIconTest, TellsAnIconGluedBeforeTheText)
+{
+    const LeadingIconCase& c = GetParam();
+    QRect box;
+    const QImage image = test::imageOfArt(c.rows, box);
+    Word word;
+    word.text = QStringLiteral("word");
+    measureInk(image, box, word);
+    EXPECT_EQ(word.leadingIcon, c.leadingIcon);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, LeadingIconTest,
+    ::testing::Values(LeadingIconCase { "monitorBeforeDisplay", test::displayWithIcon, 16 },
+        LeadingIconCase { "underlinedCapital", test::viewUnderlined, 0 },
+        LeadingIconCase { "plainText", test::useText, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
