@@ -187,7 +187,8 @@ template <typename InkAt> bool hasMnemonic(const QRect& box, qsizetype character
 
 // The columns of `box` that an icon glued before a word's text takes, with the
 // blank columns after it, or 0: its first run of columns with ink is set apart
-// from the rest by a blank column, is about as wide as high (at least
+// from the rest by a blank column (or, touching the first glyph, ends where
+// its columns stop reaching below the baseline), is about as wide as high (at least
 // `squareShare` of its height) and as tall as the text after it with its
 // ascenders and descenders (within a pixel), reaching below the bottom of most
 // of the text's columns over most of its width, more than an underline's
@@ -217,10 +218,10 @@ template <typename InkAt> int leadingIconWidth(const QRect& box, const InkAt& in
         iconTop = std::min(iconTop, columns[size_t(x)].top);
         iconBottom = std::max(iconBottom, columns[size_t(x)].bottom);
     }
-    const int iconRight = x;
+    int iconRight = x;
     while (x < box.width() && columns[size_t(x)].top < 0)
         ++x;
-    const int textLeft = x;
+    int textLeft = x;
     if (textLeft == iconRight || textLeft >= box.width())
         return 0;
     int textTop = box.bottom(), textBottom = box.top();
@@ -237,6 +238,24 @@ template <typename InkAt> int leadingIconWidth(const QRect& box, const InkAt& in
         if (const int n = ++bottoms[columns[size_t(c)].bottom]; n > most) {
             most = n;
             baseline = columns[size_t(c)].bottom;
+        }
+    }
+    // An icon touching the first glyph ends where its columns stop reaching
+    // below the baseline, when they are as wide as high by then; the column
+    // there still holds the icon's edge blended with the glyph's.
+    int reach = 0;
+    while (iconLeft + reach < iconRight && columns[size_t(iconLeft + reach)].bottom > baseline)
+        ++reach;
+    if (reach > 0 && reach < iconRight - iconLeft) {
+        int top = box.bottom(), bottom = box.top();
+        for (int c = iconLeft; c < iconLeft + reach; ++c) {
+            top = std::min(top, columns[size_t(c)].top);
+            bottom = std::max(bottom, columns[size_t(c)].bottom);
+        }
+        if (double(reach) >= squareShare * (bottom - top + 1)) {
+            iconRight = textLeft = iconLeft + reach + 1;
+            iconTop = top;
+            iconBottom = bottom;
         }
     }
     const int width = iconRight - iconLeft;

@@ -92,14 +92,17 @@ TEST(RegionWords, LeavesOutTheRemainsOfLinesCutByTheTopOrBottomSide)
 // the caption is read again without it, and the word's box keeps the icon.
 TEST(RegionWords, ReadsACaptionWithoutTheIconGluedBeforeIt)
 {
-    QRect ink;
-    const QImage image = test::imageOfArt(test::displayWithIcon, ink, 12);
-    for (const auto contrast : { Contrast::Global, Contrast::Local }) {
-        const auto words = readRegionWords(image, image.rect(), 2, contrast, Layout::Sparse);
-        ASSERT_TRUE(words);
-        ASSERT_EQ(words->size(), 1);
-        EXPECT_EQ(words->front().text.trimmed().toStdString(), "Display");
-        EXPECT_NEAR(words->front().box.left() * image.width(), ink.left(), 1);
+    for (const auto& [art, caption] :
+        { std::pair { &test::displayWithIcon, "Display" }, std::pair { &test::openWithTouchingIcon, "Open" } }) {
+        QRect ink;
+        const QImage image = test::imageOfArt(*art, ink, 12);
+        for (const auto contrast : { Contrast::Global, Contrast::Local }) {
+            const auto words = readRegionWords(image, image.rect(), 2, contrast, Layout::Sparse);
+            ASSERT_TRUE(words);
+            ASSERT_EQ(words->size(), 1) << caption;
+            EXPECT_EQ(words->front().text.trimmed().toStdString(), caption);
+            EXPECT_NEAR(words->front().box.left() * image.width(), ink.left(), 1) << caption;
+        }
     }
 }
 

@@ -207,7 +207,8 @@ struct LeadingIconCase {
 class LeadingIconTest : public ::testing::TestWithParam<LeadingIconCase> { };
 
 // An icon glued before a caption is as wide as high and reaches below the
-// text's baseline over most of its width; a capital with its mnemonic's
+// text's baseline over most of its width, and one touching the first glyph
+// ends where its columns stop reaching below; a capital with its mnemonic's
 // underline, or plain text, is none.
 TEST_P(LeadingIconTest, TellsAnIconGluedBeforeTheText)
 {
@@ -222,6 +223,7 @@ TEST_P(LeadingIconTest, TellsAnIconGluedBeforeTheText)
 
 INSTANTIATE_TEST_SUITE_P(Words, LeadingIconTest,
     ::testing::Values(LeadingIconCase { "monitorBeforeDisplay", test::displayWithIcon, 16 },
+        LeadingIconCase { "folderTouchingOpen", test::openWithTouchingIcon, 16 },
         LeadingIconCase { "underlinedCapital", test::viewUnderlined, 0 },
         LeadingIconCase { "plainText", test::useText, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
