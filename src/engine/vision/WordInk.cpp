@@ -149,7 +149,7 @@ template <typename InkAt> bool hasMnemonic(const QRect& box, qsizetype character
         return true;
     };
     // The underline lies below the text's middle, with room above it for a blank row and a glyph.
-    for (int y = box.top() + box.height() / 2; y <= box.bottom(); ++y) {
+    for (int y = std::max(box.top() + box.height() / 2, box.top() + 2); y <= box.bottom(); ++y) {
         for (int x = box.left(); x <= box.right();) {
             if (!inkAt(x, y)) {
                 ++x;
