@@ -128,22 +128,39 @@ TEST(PngEncoderTest, OpaqueImagesRoundTripAsRgbWithoutAlpha)
 
 TEST(PngEncoderTest, TranslucentPixelsKeepTheirAlpha)
 {
-    // Large enough for two bands, with translucent pixels in each.
-    QImage image = noise(900, 800, QImage::Format_ARGB32);
-    image.setPixel(7, 250, qRgba(200, 100, 50, 128));
-    image.setPixel(8, 250, qRgba(0, 0, 0, 0));
-    image.setPixel(899, 799, qRgba(10, 20, 30, 1));
-    for (const QImage& source : { image, image.convertToFormat(QImage::Format_ARGB32_Premultiplied) }) {
-        const auto png = png::encode(source);
-        ASSERT_TRUE(png.has_value());
-        const QImage back = decoded(*png);
-        EXPECT_TRUE(back.hasAlphaChannel());
-        EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32), source.convertToFormat(QImage::Format_ARGB32));
-        EXPECT_EQ(
-            libpngDecoded(*png).convertToFormat(QImage::Format_ARGB32), source.convertToFormat(QImage::Format_ARGB32));
-        EXPECT_TRUE(imageData(*png, 4).has_value());
+    // Large enough for four bands; bands are checked for translucent pixels one
+    // by one, so a single one in any band must keep the image's alpha.
+    struct Place {
+        const char* what;
+        QList<QPoint> points;
+    };
+    const Place places[] = {
+        { "in two bands", { { 7, 250 }, { 8, 250 }, { 899, 1099 } } },
+        { "first pixel only", { { 0, 0 } } },
+        { "last pixel only", { { 899, 1099 } } },
+        { "third band only", { { 450, 700 } } },
+    };
+    const QImage::Format formats[] = { QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
+        QImage::Format_RGBA8888, QImage::Format_RGBA8888_Premultiplied, QImage::Format_ARGB4444_Premultiplied };
+    for (const Place& place : places) {
+        QImage image = noise(900, 1100, QImage::Format_ARGB32);
+        int alpha = 0;
+        for (const QPoint& p : place.points)
+            image.setPixel(p, qRgba(200, 100, 50, (alpha += 60)));
+        for (const QImage::Format format : formats) {
+            SCOPED_TRACE(testing::Message() << place.what << ", format " << int(format));
+            const QImage source = image.convertToFormat(format);
+            const auto png = png::encode(source);
+            ASSERT_TRUE(png.has_value());
+            const QImage back = decoded(*png);
+            EXPECT_TRUE(back.hasAlphaChannel());
+            EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32), source.convertToFormat(QImage::Format_ARGB32));
+            EXPECT_EQ(libpngDecoded(*png).convertToFormat(QImage::Format_ARGB32),
+                source.convertToFormat(QImage::Format_ARGB32));
+            EXPECT_TRUE(imageData(*png, 4).has_value());
+            EXPECT_FALSE(png::isOpaque(source));
+        }
     }
-    EXPECT_FALSE(png::isOpaque(image));
     EXPECT_TRUE(png::isOpaque(noise(10, 10, QImage::Format_ARGB32)));
 }
 

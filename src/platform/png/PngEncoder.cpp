@@ -70,6 +70,9 @@ struct Pixels {
     int height = 0;
     bool keepAlpha = false;
     bool bgr = false; // the bytes run B, G, R, A
+    // Where the image may hold translucent pixels that are to be written as RGB:
+    // the bits of each 4-byte pixel that hold its alpha, checked band by band.
+    quint32 alphaMask = 0;
     int channels() const { return keepAlpha ? 4 : 3; }
     size_t rowBytes() const { return size_t(width) * size_t(channels()); }
 };
@@ -79,6 +82,7 @@ struct Pixels {
 struct Band {
     int firstRow = 0;
     int endRow = 0;
+    bool opaque = true; // false: a pixel of the band is translucent, and the band is not deflated
     std::vector<uchar> deflated;
     uint32_t adler = 1;
     size_t rawLength = 0;
@@ -255,11 +259,32 @@ size_t filterRows(const Pixels& pixels, RowFilter filter, int first, int end, Bu
     return total;
 }
 
+// Whether every pixel of rows [first, end) has all the bits of `alphaMask` set.
+bool rowsOpaque(const uchar* bits, qsizetype stride, int width, int first, int end, quint32 alphaMask)
+{
+    for (int y = first; y < end; ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(bits + stride * y);
+        quint32 all = 0xffffffffu;
+        for (int x = 0; x < width; ++x)
+            all &= line[x];
+        if ((all & alphaMask) != alphaMask)
+            return false;
+    }
+    return true;
+}
+
 // Deflates one band of rows as a stream of its own; a band that is not the last is
 // then made a part that the next band's stream continues. Bands start without the
 // window of the band before, which costs a few bytes at each join.
 void deflateBand(const Pixels& pixels, const EncodeOptions& options, bool last, Band& band)
 {
+    // Checked here, band by band on the threads that deflate, so that the rows
+    // are still in the cache when they are unpacked.
+    if (pixels.alphaMask
+        && !rowsOpaque(pixels.bits, pixels.stride, pixels.width, band.firstRow, band.endRow, pixels.alphaMask)) {
+        band.opaque = false;
+        return;
+    }
     std::unique_ptr<Scratch> scratch = scratchPool().take();
     const int level = std::clamp(options.level, 0, 12);
     if (!scratch->compressor || scratch->level != level) {
@@ -310,8 +335,9 @@ std::optional<std::vector<uchar>> joinedBands(const std::vector<Band>& bands, in
     return out;
 }
 
-// The zlib stream of the image, its bands of rows deflated side by side.
-std::optional<std::vector<uchar>> compressedImage(const Pixels& pixels, const EncodeOptions& options)
+// The zlib stream of the image, its bands of rows deflated side by side. No
+// value, and `translucent` set, when a pixel the alpha mask checks is translucent.
+std::optional<std::vector<uchar>> compressedImage(const Pixels& pixels, const EncodeOptions& options, bool& translucent)
 {
     const size_t rowsBytes = (pixels.rowBytes() + 1) * size_t(pixels.height);
     const int bandCount = int(std::clamp<size_t>(
@@ -330,6 +356,9 @@ std::optional<std::vector<uchar>> compressedImage(const Pixels& pixels, const En
     }
     deflateBand(pixels, options, bandCount == 1, bands[0]);
     helped.wait();
+    translucent = std::any_of(bands.begin(), bands.end(), [](const Band& band) { return !band.opaque; });
+    if (translucent)
+        return std::nullopt;
     if (auto joined = joinedBands(bands, options.level))
         return joined;
     if (bandCount == 1)
@@ -338,6 +367,7 @@ std::optional<std::vector<uchar>> compressedImage(const Pixels& pixels, const En
     std::vector<Band> whole(1);
     whole[0].endRow = pixels.height;
     deflateBand(pixels, options, true, whole[0]);
+    translucent = !whole[0].opaque;
     return joinedBands(whole, options.level);
 }
 
@@ -388,54 +418,17 @@ bool isRgbaByteOrder(QImage::Format format)
         || format == QImage::Format_RGBA8888_Premultiplied;
 }
 
-} // namespace
-
-bool isOpaque(const QImage& image)
+quint32 alphaMaskOf(QImage::Format format)
 {
-    if (!image.hasAlphaChannel())
-        return true;
-    if (!isFourByteFormat(image.format()))
-        return isOpaque(image.convertToFormat(QImage::Format_ARGB32));
     // The alpha byte is the top of the word for ARGB32, the last byte for RGBA8888.
-    const quint32 alphaMask = isRgbaByteOrder(image.format()) ? qToBigEndian(quint32(0xff)) : 0xff000000u;
-    const int width = image.width();
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        quint32 all = 0xffffffffu;
-        for (int x = 0; x < width; ++x)
-            all &= line[x];
-        if ((all & alphaMask) != alphaMask)
-            return false;
-    }
-    return true;
+    return isRgbaByteOrder(format) ? qToBigEndian(quint32(0xff)) : 0xff000000u;
 }
 
-std::optional<QByteArray> encode(const QImage& image, const EncodeOptions& options)
+// The PNG file of the pixels. No value on a failure, and none with `translucent`
+// set when the pixels' alpha mask finds a translucent pixel.
+std::optional<QByteArray> written(const Pixels& pixels, const EncodeOptions& options, bool& translucent)
 {
-    if (image.isNull())
-        return std::nullopt;
-    QImage source;
-    Pixels pixels;
-    if (!isOpaque(image)) {
-        source = image.convertToFormat(QImage::Format_RGBA8888);
-        pixels.keepAlpha = true;
-    } else if (isRgbaByteOrder(image.format())) {
-        source = image;
-    } else if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-        // RGB32 and the ARGB32 formats of an opaque image share their bytes.
-        source = isFourByteFormat(image.format()) ? image : image.convertToFormat(QImage::Format_RGB32);
-        pixels.bgr = true;
-    } else {
-        source = image.convertToFormat(QImage::Format_RGBX8888);
-    }
-    if (source.isNull())
-        return std::nullopt;
-    pixels.bits = source.constBits();
-    pixels.stride = source.bytesPerLine();
-    pixels.width = source.width();
-    pixels.height = source.height();
-
-    const auto idat = compressedImage(pixels, options);
+    const auto idat = compressedImage(pixels, options, translucent);
     if (!idat)
         return std::nullopt;
     WriteHandles handles;
@@ -446,6 +439,70 @@ std::optional<QByteArray> encode(const QImage& image, const EncodeOptions& optio
     if (!writeFile(handles.png(), handles.info(), pixels, *idat, &out))
         return std::nullopt;
     return out;
+}
+
+// The image as RGBA, unpremultiplied.
+std::optional<QByteArray> encodedWithAlpha(const QImage& image, const EncodeOptions& options)
+{
+    const QImage source = image.convertToFormat(QImage::Format_RGBA8888);
+    if (source.isNull())
+        return std::nullopt;
+    Pixels pixels;
+    pixels.keepAlpha = true;
+    pixels.bits = source.constBits();
+    pixels.stride = source.bytesPerLine();
+    pixels.width = source.width();
+    pixels.height = source.height();
+    bool translucent = false;
+    return written(pixels, options, translucent);
+}
+
+} // namespace
+
+bool isOpaque(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return true;
+    if (!isFourByteFormat(image.format()))
+        return isOpaque(image.convertToFormat(QImage::Format_ARGB32));
+    return rowsOpaque(
+        image.constBits(), image.bytesPerLine(), image.width(), 0, image.height(), alphaMaskOf(image.format()));
+}
+
+std::optional<QByteArray> encode(const QImage& image, const EncodeOptions& options)
+{
+    if (image.isNull())
+        return std::nullopt;
+    QImage source;
+    Pixels pixels;
+    if (isRgbaByteOrder(image.format())) {
+        source = image;
+    } else if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        // RGB32 and the ARGB32 formats of an opaque image share their bytes.
+        source = isFourByteFormat(image.format()) ? image : image.convertToFormat(QImage::Format_RGB32);
+        pixels.bgr = true;
+    } else {
+        source = image.convertToFormat(QImage::Format_RGBX8888);
+    }
+    // An image written from its own bytes is checked for translucent pixels while
+    // it is deflated; one converted first is checked before.
+    if (image.hasAlphaChannel()) {
+        if (source.constBits() == image.constBits())
+            pixels.alphaMask = alphaMaskOf(image.format());
+        else if (!isOpaque(image))
+            return encodedWithAlpha(image, options);
+    }
+    if (source.isNull())
+        return std::nullopt;
+    pixels.bits = source.constBits();
+    pixels.stride = source.bytesPerLine();
+    pixels.width = source.width();
+    pixels.height = source.height();
+    bool translucent = false;
+    std::optional<QByteArray> png = written(pixels, options, translucent);
+    if (translucent)
+        return encodedWithAlpha(image, options);
+    return png;
 }
 
 std::optional<QByteArray> encodeScreenshot(const QImage& image)
