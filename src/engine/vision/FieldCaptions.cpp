@@ -21,12 +21,6 @@ constexpr double aboveReach = 1.5;
 // Pixels by which a caption may overlap the field's side (anti-aliasing).
 constexpr double touching = 2.0;
 
-QRectF inPixels(const QRectF& box, QSize imageSize)
-{
-    return QRectF(box.x() * imageSize.width(), box.y() * imageSize.height(), box.width() * imageSize.width(),
-        box.height() * imageSize.height());
-}
-
 } // namespace
 
 bool holdsWordCharacter(const QString& text)

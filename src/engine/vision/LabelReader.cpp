@@ -185,9 +185,7 @@ std::optional<QString> LabelReader::read(const WordReader& reader, QPointF click
     // A check box with no caption on its right may stand in a form, named by
     // the caption on its left that ends in a colon, however far.
     if (spot.mark) {
-        const QRect mark = QRectF(spot.mark->x() * image.width(), spot.mark->y() * image.height(),
-            spot.mark->width() * image.width(), spot.mark->height() * image.height())
-                               .toAlignedRect();
+        const QRect mark = inPixels(*spot.mark, image.size()).toAlignedRect();
         const QRect row = rowBeforeMark(mark, image.rect());
         if (!row.isEmpty()) {
             Contrast rowContrast = contrast;

@@ -189,13 +189,11 @@ void lendIconsToCaptionsBelow(QList<TextBox>& phrases, QSize imageSize)
     for (qsizetype i = 0; i < phrases.size(); ++i) {
         if (!isIconReading(phrases[i]))
             continue;
-        const QRectF icon(phrases[i].box.x() * imageSize.width(), phrases[i].box.y() * imageSize.height(),
-            phrases[i].box.width() * imageSize.width(), phrases[i].box.height() * imageSize.height());
+        const QRectF icon = inPixels(phrases[i].box, imageSize);
         std::optional<qsizetype> caption;
         for (qsizetype j = 0; j < phrases.size(); ++j) {
             const TextBox& p = phrases[j];
-            const QRectF box(p.box.x() * imageSize.width(), p.box.y() * imageSize.height(),
-                p.box.width() * imageSize.width(), p.box.height() * imageSize.height());
+            const QRectF box = inPixels(p.box, imageSize);
             const double gap = box.top() - icon.bottom();
             if (j == i || isIconReading(p) || p.confidence < leastGlyphConfidence
                 || !std::any_of(p.text.begin(), p.text.end(), isWordCharacter) || box.height() > icon.height()

@@ -19,6 +19,16 @@ constexpr int textMargin = 6;
 constexpr double unsureReading = 70;
 constexpr double sureReading = 90;
 
+// The part `part` of `grey` with `margin` pixels of its background around it:
+// the recogniser needs a margin of background around text.
+QImage pageOf(const QImage& grey, const QRect& part, int margin)
+{
+    QImage page(part.size() + QSize(2 * margin, 2 * margin), QImage::Format_Grayscale8);
+    page.fill(backgroundLevel(grey));
+    QPainter(&page).drawImage(QPoint(margin, margin), grey, part);
+    return page;
+}
+
 // The text of `rest` (pixels of `grey`, a region prepared at `scale`) read as
 // one line: its words joined, with the least confidence among them.
 std::optional<Word> rereadWord(const QImage& grey, const QRect& rest, int scale, const std::atomic_bool* stop,
@@ -26,10 +36,7 @@ std::optional<Word> rereadWord(const QImage& grey, const QRect& rest, int scale,
 {
     if (rest.isEmpty())
         return std::nullopt;
-    const int margin = textMargin * scale;
-    QImage page(rest.size() + QSize(2 * margin, 2 * margin), QImage::Format_Grayscale8);
-    page.fill(backgroundLevel(grey));
-    QPainter(&page).drawImage(QPoint(margin, margin), grey, rest);
+    const QImage page = pageOf(grey, rest, textMargin * scale);
     const std::optional<QList<ocr::RecognizedWord>> read = ocr::TextRecognizer::recognizeWords(
         page, ocr::TextRecognizer::screenDpi * scale, Layout::Line, stop, deadline);
     if (!read || read->isEmpty())
@@ -75,12 +82,10 @@ std::optional<QList<Word>> readRegionWords(const QImage& image, const QRect& reg
         if (leaveOut->bottom && area.bottom() < image.height() - 1)
             leaveOutAt(false);
     }
-    // The recogniser needs a margin of background around text; a caption fills
-    // its face to the frame, and a region's side may run close to a word.
+    // A caption fills its face to the frame, and a region's side may run close
+    // to a word: the page has a margin all round.
     const int margin = textMargin * scale;
-    QImage page(text.grey.size() + QSize(2 * margin, 2 * margin), QImage::Format_Grayscale8);
-    page.fill(backgroundLevel(text.grey));
-    QPainter(&page).drawImage(margin, margin, text.grey);
+    const QImage page = pageOf(text.grey, text.grey.rect(), margin);
     const std::optional<QList<ocr::RecognizedWord>> read
         = ocr::TextRecognizer::recognizeWords(page, ocr::TextRecognizer::screenDpi * scale, layout, stop, deadline);
     if (!read)

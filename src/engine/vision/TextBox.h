@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 namespace zova::vision {
@@ -53,6 +54,13 @@ struct Word {
     // text with the blank columns after it; 0 where none is.
     int leadingIcon = 0;
 };
+
+// A box in fractions of the image, in the image's pixels.
+inline QRectF inPixels(const QRectF& box, QSize imageSize)
+{
+    return QRectF(box.x() * imageSize.width(), box.y() * imageSize.height(), box.width() * imageSize.width(),
+        box.height() * imageSize.height());
+}
 
 // The half-open containment of a box: its top and left edges are inside, the
 // bottom and right edges are not.
