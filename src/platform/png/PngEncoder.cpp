@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "platform/png/DeflateStream.h"
+#include "platform/png/Deflater.h"
 
 #include <libdeflate.h>
 #include <png.h>
@@ -183,7 +184,12 @@ struct Scratch {
     Buffer deflated;
     Compressor compressor;
     int level = -1;
+    std::unique_ptr<Deflater> deflater;
+    std::vector<uchar> stream;
 };
+
+// Our own deflater at zlib's default effort; libdeflate at every other level.
+constexpr int ownLevel = 6;
 
 class ScratchPool {
 public:
@@ -287,18 +293,28 @@ void deflateBand(const Pixels& pixels, const EncodeOptions& options, bool last, 
     }
     std::unique_ptr<Scratch> scratch = scratchPool().take();
     const int level = std::clamp(options.level, 0, 12);
-    if (!scratch->compressor || scratch->level != level) {
+    if (level == ownLevel && !scratch->deflater)
+        scratch->deflater = std::make_unique<Deflater>();
+    if (level != ownLevel && (!scratch->compressor || scratch->level != level)) {
         scratch->compressor.reset(libdeflate_alloc_compressor(level));
         scratch->level = level;
     }
-    if (scratch->compressor) {
+    if (level == ownLevel || scratch->compressor) {
         band.rawLength = filterRows(pixels, options.filter, band.firstRow, band.endRow, scratch->rows);
         band.adler = libdeflate_adler32(1, scratch->rows.data(), band.rawLength);
-        const size_t room = libdeflate_deflate_compress_bound(scratch->compressor.get(), band.rawLength);
-        scratch->deflated.reserve(room);
-        const size_t written = libdeflate_deflate_compress(
-            scratch->compressor.get(), scratch->rows.data(), band.rawLength, scratch->deflated.data(), room);
-        const std::span<const uchar> stream(scratch->deflated.data(), written);
+        const std::span<const uchar> rows(scratch->rows.data(), band.rawLength);
+        size_t written = 0;
+        if (level == ownLevel) {
+            scratch->deflater->deflate(rows, scratch->stream);
+            written = scratch->stream.size();
+        } else {
+            const size_t room = libdeflate_deflate_compress_bound(scratch->compressor.get(), band.rawLength);
+            scratch->deflated.reserve(room);
+            written = libdeflate_deflate_compress(
+                scratch->compressor.get(), rows.data(), rows.size(), scratch->deflated.data(), room);
+        }
+        const std::span<const uchar> stream(
+            level == ownLevel ? scratch->stream.data() : scratch->deflated.data(), written);
         if (written > 0 && last) {
             band.deflated.assign(stream.begin(), stream.end());
             band.ok = true;

@@ -11,7 +11,9 @@ namespace zova::png {
 enum class RowFilter { None, Sub, Up };
 
 struct EncodeOptions {
-    int level = 6; // deflate effort: 0 (stored), 1 (fastest) to 12 (smallest)
+    // Deflate effort: 0 (stored), 1 (fastest) to 12 (smallest). 6, zlib's default,
+    // uses our own deflater, the others libdeflate.
+    int level = 6;
     RowFilter filter = RowFilter::None;
     int maxThreads = 4; // bands of rows deflated side by side; 1 keeps to the calling thread
 };
