@@ -518,6 +518,59 @@ TEST(ControlLabel, NamesBevelledFieldsOfADarkDialogAndRowsOfAMenu)
     EXPECT_EQ(vision.recognizeStepLabel({ 40, 234 }, image), quoted(QStringLiteral("Quit")));
 }
 
+// Option menus too narrow for a field's shape, raised in the window's shade
+// (bright above and left, dark below and right): the value set on the left, a
+// raised bar on the right. One beside a caption ending in a colon is named by
+// that caption wherever it is clicked, though the lines of the pane around
+// the caption (a list above, the pane's side and bottom) close around it as a
+// frame would; one beside plain text is a button named by what it shows.
+struct Bevel {
+    const char* name;
+    QColor window, light, shadow, text;
+};
+
+class OptionMenuTest : public ::testing::TestWithParam<Bevel> { };
+
+TEST_P(OptionMenuTest, NamesANarrowOptionMenuByItsColonCaption)
+{
+    const Bevel& bevel = GetParam();
+    QImage image(300, 120, QImage::Format_RGB32);
+    image.fill(bevel.window);
+    QPainter p(&image);
+    p.setFont(interfaceFont());
+    const auto raised = [&](const QRect& r) {
+        p.setPen(bevel.light);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(bevel.shadow);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+    };
+    p.setPen(bevel.shadow);
+    p.drawLine(10, 8, 200, 8);
+    p.drawLine(10, 8, 10, 56);
+    p.drawLine(10, 56, 200, 56);
+    const QStringList captions = { QStringLiteral("Size:"), QStringLiteral("Size") };
+    for (int i = 0; i < 2; ++i) {
+        const QRect menu(64, 20 + 50 * i, 57, 25);
+        p.setPen(bevel.text);
+        p.drawText(QRect(20, menu.top(), 40, 25), Qt::AlignVCenter | Qt::AlignLeft, captions[i]);
+        p.drawText(menu.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("10"));
+        raised(menu);
+        raised(QRect(menu.right() - 21, menu.center().y() - 2, 14, 5));
+    }
+    p.end();
+    const VisionService vision;
+    EXPECT_EQ(vision.recognizeStepLabel({ 107, 32 }, image), quoted(QStringLiteral("Size"))) << "indicator";
+    EXPECT_EQ(vision.recognizeStepLabel({ 78, 32 }, image), quoted(QStringLiteral("Size"))) << "value";
+    EXPECT_EQ(vision.recognizeStepLabel({ 107, 82 }, image), quoted(QStringLiteral("10"))) << "beside plain text";
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, OptionMenuTest,
+    ::testing::Values(Bevel { "light", QColor(217, 217, 217), Qt::white, QColor(120, 120, 120), Qt::black },
+        Bevel { "dark", QColor(51, 51, 51), QColor(110, 110, 110), QColor(10, 10, 10), QColor(230, 230, 230) }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Themes, OtherFieldsTest, ::testing::Values(light, dark),
     [](const auto& info) { return std::string(info.param.name); });
 

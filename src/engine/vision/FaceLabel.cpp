@@ -12,6 +12,7 @@
 #include "engine/vision/WordReader.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zova::vision {
 
@@ -94,6 +95,18 @@ std::optional<QString> labelOfFace(const WordReader& reader, const QImage& image
     if (field) {
         if (std::optional<QString> label = fieldLabel(reader, image, face, framed, *phrases))
             return label;
+    }
+    // A framed face too short for a field that shows a value with an indicator
+    // drawn on its right (an option menu) is one when a caption ending in a
+    // colon stands beside it, as beside no button.
+    if (!field && framed) {
+        if (const std::optional<QRectF> value = narrowFieldValue(face, *phrases, image.size())) {
+            const int from = int(std::ceil(value->right())) + 2;
+            const QRect indicator(from, face.top(), face.left() + face.width() - from, face.height());
+            if (!isBlankFace(image, indicator))
+                if (std::optional<QString> label = fieldLabel(reader, image, face, false, *phrases))
+                    return label;
+        }
     }
     if (phrases->isEmpty())
         return std::nullopt;

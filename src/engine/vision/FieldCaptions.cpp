@@ -55,6 +55,29 @@ bool isFieldFace(const QRect& face, const QList<TextBox>& phrases, QSize imageSi
     return 3 * left < right;
 }
 
+std::optional<QRectF> narrowFieldValue(const QRect& face, const QList<TextBox>& phrases, QSize imageSize)
+{
+    // An indicator is at least this many of the face's heights wide with its margins.
+    constexpr double indicatorRoom = 0.6;
+    if (face.isEmpty() || face.height() > highestField || face.width() >= fieldShape * face.height())
+        return std::nullopt;
+    std::optional<QRectF> value;
+    for (const TextBox& phrase : phrases) {
+        if (!holdsWordCharacter(phrase.text))
+            continue;
+        if (value)
+            return std::nullopt;
+        value = inPixels(phrase.box, imageSize);
+    }
+    if (!value)
+        return std::nullopt;
+    const double left = value->left() - face.left();
+    const double right = face.left() + face.width() - value->right();
+    if (3 * left >= right || right < indicatorRoom * face.height())
+        return std::nullopt;
+    return value;
+}
+
 QRect captionArea(const QRect& face, const QRect& image)
 {
     const int beside = int(std::ceil(besideReach * face.height()));

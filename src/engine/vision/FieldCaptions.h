@@ -22,6 +22,13 @@ bool holdsWordCharacter(const QString& text);
 // such a field by its caption, not by what was typed into it.
 bool isFieldFace(const QRect& face, const QList<TextBox>& phrases, QSize imageSize);
 
+// The box (image pixels) of the value a framed face too short for a field's
+// shape shows when it may still be one, an option menu or a narrow combo box:
+// one value set against its left side with room on its right for the
+// indicator such a control draws there; no value otherwise. Keys and buttons
+// centre their captions.
+std::optional<QRectF> narrowFieldValue(const QRect& face, const QList<TextBox>& phrases, QSize imageSize);
+
 // The caption of the field `face` (image pixels) among `phrases` read around
 // it (fractions of an image of `imageSize`): the nearest phrase on its left
 // whose middle lies within the field's rows, else the nearest one just above

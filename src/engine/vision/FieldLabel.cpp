@@ -102,6 +102,10 @@ std::optional<QString> fieldLabel(
     const QRect area = plainRow ? captionAreaBeside(face, image.rect()) : captionArea(face, image.rect());
     std::optional<QList<TextBox>> near = readBesideFace(reader, image, area, face, around);
     const auto insideControl = [&](const TextBox& phrase) {
+        // Text ending in a colon is a caption, never what a control shows,
+        // whatever lines around it look like a frame.
+        if (phrase.endsCaption)
+            return false;
         const QPoint middle(
             int(phrase.box.center().x() * image.width()), int(phrase.box.center().y() * image.height()));
         const QRect other = frameAround(image, middle, largestField);

@@ -42,6 +42,36 @@ INSTANTIATE_TEST_SUITE_P(Faces, FieldFaceTest,
         FaceCase { "severalLinesHigh", QRect(200, 100, 266, 61), {}, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct NarrowCase {
+    const char* name;
+    QRect face;
+    QList<TextBox> phrases;
+    bool value;
+};
+
+class NarrowFieldTest : public ::testing::TestWithParam<NarrowCase> { };
+
+TEST_P(NarrowFieldTest, TakesALeftSetValueWithRoomForAnIndicator)
+{
+    const std::optional<QRectF> value = narrowFieldValue(GetParam().face, GetParam().phrases, imageSize);
+    EXPECT_EQ(value.has_value(), GetParam().value);
+    if (value && GetParam().value) {
+        EXPECT_EQ(*value, inPixels(GetParam().phrases.front().box, imageSize));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, NarrowFieldTest,
+    ::testing::Values(NarrowCase { "optionMenuValue", QRect(200, 100, 57, 25),
+                          { phrase(207, 106, 16, 11, "10"), phrase(237, 110, 14, 4, "—") }, true },
+        NarrowCase { "centredCaption", QRect(200, 100, 57, 25), { phrase(218, 106, 20, 11, "OK") }, false },
+        NarrowCase { "noRoomOnTheRight", QRect(200, 100, 57, 25), { phrase(204, 106, 46, 11, "Cancel") }, false },
+        NarrowCase { "twoWordsApart", QRect(200, 100, 60, 25),
+            { phrase(204, 106, 12, 11, "A"), phrase(230, 106, 12, 11, "B") }, false },
+        NarrowCase { "wideEnoughForAField", QRect(200, 100, 200, 25), { phrase(207, 106, 16, 11, "10") }, false },
+        NarrowCase { "nothingShown", QRect(200, 100, 57, 25), {}, false },
+        NarrowCase { "twoLinesHigh", QRect(200, 100, 120, 50), { phrase(207, 106, 16, 11, "10") }, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct CaptionCase {
     const char* name;
     QList<TextBox> phrases;
