@@ -172,7 +172,8 @@ SetFigures measure(const VisionService& vision, zova::ocr::RecognitionPool& pool
             side->times.push_back(cost.wallMs);
             side->cpuTimes.push_back(cost.cpuMs);
         }
-        figures.givenUp += givenUp > givenUpBefore ? 1 : 0;
+        const bool gaveUp = givenUp > givenUpBefore;
+        figures.givenUp += gaveUp ? 1 : 0;
         figures.runOn.push_back(runOn);
         const std::optional<QString> expected = zova::vision::formatLabel(click.text);
         const bool hit = label == expected;
@@ -181,11 +182,12 @@ SetFigures measure(const VisionService& vision, zova::ocr::RecognitionPool& pool
         figures.ours.exact += hit ? 1 : 0;
         figures.peer.exact += peer == expected ? 1 : 0;
         figures.wrongWindow += wrongWindow ? 1 : 0;
-        if (listClicks && (verbose || !hit))
-            std::fprintf(stderr, "  %s %s %-30s (%4.0f,%4.0f) %6.1f ms (cpu %6.1f)  want %-24s got %s\n",
-                hit ? "  " : (wrongWindow ? "WW" : "XX"), name, qPrintable(click.image), click.point.x(),
-                click.point.y(), oursCost.wallMs, oursCost.cpuMs, expected ? qPrintable(*expected) : "(none)",
-                label ? qPrintable(*label) : "(none)");
+        // A click given up is listed whether or not its label is right.
+        if (listClicks && (verbose || !hit || gaveUp))
+            std::fprintf(stderr, "  %s%s %s %-30s (%4.0f,%4.0f) %6.1f ms (cpu %6.1f)  want %-24s got %s\n",
+                hit ? "  " : (wrongWindow ? "WW" : "XX"), gaveUp ? " (gave up)" : "", name, qPrintable(click.image),
+                click.point.x(), click.point.y(), oursCost.wallMs, oursCost.cpuMs,
+                expected ? qPrintable(*expected) : "(none)", label ? qPrintable(*label) : "(none)");
     }
     std::sort(figures.runOn.begin(), figures.runOn.end());
     for (SideFigures* side : { &figures.ours, &figures.peer }) {
