@@ -66,12 +66,15 @@ std::optional<QString> labelOfFace(const WordReader& reader, const QImage& image
         return std::nullopt;
     // A caption fills its face as one line, yet a row's item and shortcut, far
     // apart, read better as scattered words: both are read at once, and the
-    // surer reading counts.
+    // surer reading counts. A face wider than a button's names the click only
+    // as a field, which shows one value: its line is read alone.
     // An empty face costs a reading nothing.
     std::optional<QList<TextBox>> phrases = QList<TextBox>();
     if (!isBlankFace(image, face)) {
         std::optional<QList<TextBox>> scattered;
         SideTask readScattered(reader.pool(), [&](const std::atomic_bool& stop) {
+            if (face.width() > largestFace.width())
+                return;
             Contrast level = Contrast::Global;
             scattered = readPhrases(reader, image, face, level, Layout::Sparse, maxScale, std::nullopt, &stop);
         });

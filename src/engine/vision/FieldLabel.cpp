@@ -5,7 +5,9 @@
 #include "engine/vision/LabelText.h"
 #include "engine/vision/LineCuts.h"
 #include "engine/vision/PhraseReader.h"
+#include "engine/vision/SideTask.h"
 #include "engine/vision/WholeLineReading.h"
+#include "engine/vision/WordReader.h"
 
 #include <QHash>
 #include <QPainter>
@@ -62,8 +64,8 @@ bool sameColour(QRgb a, QRgb b)
 // painted in the window's commonest colour around it: a field's face of
 // another shade than the window would hide its caption from a reading by level.
 // Boxes are fractions of `image`.
-std::optional<QList<TextBox>> readBesideFace(
-    const WordReader& reader, const QImage& image, const QRect& area, const QRect& face, Contrast& contrast)
+std::optional<QList<TextBox>> readBesideFace(const WordReader& reader, const QImage& image, const QRect& area,
+    const QRect& face, Contrast& contrast, const std::atomic_bool* stop = nullptr)
 {
     constexpr int frameWidth = 3;
     QImage piece = image.copy(area).convertToFormat(QImage::Format_RGB32);
@@ -72,7 +74,7 @@ std::optional<QList<TextBox>> readBesideFace(
     const QRect covered = face.adjusted(-frameWidth, -frameWidth, frameWidth, frameWidth).translated(-area.topLeft());
     QPainter(&piece).fillRect(covered, QColor::fromRgb(commonestColour(piece, piece.rect(), covered)));
     std::optional<QList<TextBox>> phrases
-        = readPhrases(reader, piece, piece.rect(), contrast, Layout::Sparse, captionScale);
+        = readPhrases(reader, piece, piece.rect(), contrast, Layout::Sparse, captionScale, std::nullopt, stop);
     if (!phrases)
         return std::nullopt;
     for (TextBox& phrase : *phrases) {
@@ -98,9 +100,28 @@ std::optional<QString> fieldLabel(
     const bool empty
         = std::none_of(phrases.begin(), phrases.end(), [](const TextBox& p) { return holdsWordCharacter(p.text); });
     const bool plainRow = !framed && !empty;
-    Contrast around = Contrast::Global;
     const QRect area = plainRow ? captionAreaBeside(face, image.rect()) : captionArea(face, image.rect());
-    std::optional<QList<TextBox>> near = readBesideFace(reader, image, area, face, around);
+    // A caption beside the field beats one above it: the rows beside it and
+    // those above it are read at once, and the reading above is dropped once a
+    // caption beside is found. Each reading keeps only the phrases whose
+    // middle lies in its own rows, not the cut remains of the other's.
+    const auto middle = [&](const TextBox& phrase) { return phrase.box.center().y() * image.height(); };
+    Contrast aboveContrast = Contrast::Global;
+    std::optional<QList<TextBox>> above;
+    SideTask readAbove(reader.pool(), [&](const std::atomic_bool& stop) {
+        if (plainRow || area.top() >= face.top())
+            return;
+        const QRect rows(area.topLeft(), QPoint(area.right(), face.top()));
+        above = readBesideFace(reader, image, rows, face, aboveContrast, &stop);
+        if (above)
+            above->removeIf([&](const TextBox& phrase) { return middle(phrase) >= face.top(); });
+    });
+    Contrast around = Contrast::Global;
+    std::optional<QList<TextBox>> near
+        = readBesideFace(reader, image, captionAreaBeside(face, image.rect()), face, around);
+    if (near)
+        near->removeIf(
+            [&](const TextBox& phrase) { return middle(phrase) < face.top() || middle(phrase) > face.bottom(); });
     const auto insideControl = [&](const TextBox& phrase) {
         // Text ending in a colon is a caption, never what a control shows,
         // whatever lines around it look like a frame.
@@ -115,10 +136,24 @@ std::optional<QString> fieldLabel(
         return !other.isNull() && other != face && !above;
     };
     std::optional<TextBox> caption = near ? fieldCaption(face, *near, image.size(), insideControl) : std::nullopt;
+    if (caption || !near) {
+        readAbove.drop();
+    } else {
+        readAbove.finish();
+        if (!above)
+            return std::nullopt;
+        near->append(*above);
+        caption = fieldCaption(face, *near, image.size(), insideControl);
+        if (caption && middle(*caption) < face.top())
+            around = aboveContrast;
+    }
     // A long caption beside the field may start beyond the area read; a row's
     // is read on only when it ends in a colon.
     if (caption && cutSides(area, caption->box, image.size()).left && (!plainRow || caption->endsCaption)) {
-        readWholeLine(reader, image, area, caption->box, *near, around);
+        // A caption beside the field is read on no farther than the field's side.
+        const QRect leftOfFace(0, 0, face.left() - 1, image.height());
+        readWholeLine(reader, image, area, caption->box, *near, around, nullptr,
+            caption->box.bottom() * image.height() <= face.top() ? QRect() : leftOfFace);
         caption = fieldCaption(face, *near, image.size(), insideControl);
     }
     const bool beside = caption && caption->box.right() * image.width() <= face.left() + 2;

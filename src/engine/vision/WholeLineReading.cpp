@@ -10,25 +10,33 @@
 namespace zova::vision {
 
 QRect readWholeLine(const WordReader& reader, const QImage& image, const QRect& region, const QRectF& box,
-    QList<TextBox>& lines, Contrast contrast, const std::atomic_bool* stop)
+    QList<TextBox>& lines, Contrast contrast, const std::atomic_bool* stop, const QRect& within)
 {
     Cut cut = cutSides(region, box, image.size());
     if (!cut.left && !cut.right)
         return {};
+    const QRect bounds = within.isNull() ? image.rect() : within.intersected(image.rect());
     const int top = int(std::floor(box.top() * image.height()));
     const int bottom = int(std::ceil(box.bottom() * image.height()));
     const int pad = std::max(4, (bottom - top) / 4);
-    QRect band = QRect(region.left(), top - pad, region.width(), bottom - top + 2 * pad).intersected(image.rect());
+    QRect band = QRect(region.left(), top - pad, region.width(), bottom - top + 2 * pad).intersected(bounds);
+    if (band.isEmpty())
+        return {};
     const int step = 2 * region.width();
     // The line's height is known: it is enlarged no more than it needs.
     const int scale = int(std::lround(readingHeight / std::max(1, bottom - top)));
     std::optional<QList<TextBox>> whole;
     std::optional<TextBox> reading;
     while (cut.left || cut.right) {
+        QRect wider = band;
         if (cut.left)
-            band.setLeft(std::max(0, band.left() - step));
+            wider.setLeft(std::max(bounds.left(), band.left() - step));
         if (cut.right)
-            band.setRight(std::min(image.width() - 1, band.right() + step));
+            wider.setRight(std::min(bounds.right(), band.right() + step));
+        // A band that can widen no more on its cut sides was read already.
+        if (whole && wider == band)
+            break;
+        band = wider;
         // Neighbouring lines the band cuts through are left unread, as are the
         // remains of lines cut by a region's top or bottom.
         whole = readPhrases(reader, image, band, contrast, Layout::Sparse, scale,
