@@ -518,6 +518,41 @@ TEST(ControlLabel, NamesBevelledFieldsOfADarkDialogAndRowsOfAMenu)
     EXPECT_EQ(vision.recognizeStepLabel({ 40, 234 }, image), quoted(QStringLiteral("Quit")));
 }
 
+// A spin field beside its caption, its "−" and "+" steppers at its right end,
+// parted by lines (faint ones in the dark theme, as dark themes draw them):
+// the steppers are icon-only buttons, the field is named by its caption.
+TEST_P(ControlLabelTest, NamesNothingOnASpinFieldsSteppers)
+{
+    const Theme& theme = GetParam();
+    QImage image = windowImage({ 480, 80 }, theme);
+    QPainter p(&image);
+    p.setFont(interfaceFont());
+    const QRect field(130, 24, 300, 32);
+    p.setPen(theme.text);
+    p.drawText(QRect(12, field.top(), 110, field.height()), Qt::AlignVCenter | Qt::AlignLeft,
+        QStringLiteral("Upload (kB/s):"));
+    p.fillRect(field, theme.face);
+    p.setPen(theme.frame);
+    p.drawRect(field.adjusted(-1, -1, 0, 0));
+    const QColor divider = std::string(theme.name) == dark.name ? theme.face.darker(112) : theme.frame;
+    p.setPen(divider);
+    p.drawLine(field.right() - 69, field.top(), field.right() - 69, field.bottom());
+    p.drawLine(field.right() - 34, field.top(), field.right() - 34, field.bottom());
+    p.setPen(theme.text);
+    p.drawText(field.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("50"));
+    const int mid = field.center().y();
+    p.fillRect(QRect(field.right() - 58, mid - 1, 14, 2), theme.text);
+    p.fillRect(QRect(field.right() - 23, mid - 1, 14, 2), theme.text);
+    p.fillRect(QRect(field.right() - 17, mid - 7, 2, 14), theme.text);
+    p.end();
+    const VisionService vision;
+    EXPECT_EQ(vision.recognizeStepLabel(QPoint(field.right() - 51, mid), image), std::nullopt) << "minus";
+    EXPECT_EQ(vision.recognizeStepLabel(QPoint(field.right() - 16, mid + 3), image), std::nullopt) << "plus";
+    EXPECT_EQ(
+        vision.recognizeStepLabel(QPoint(field.left() + 100, mid), image), quoted(QStringLiteral("Upload (kB/s)")))
+        << "field";
+}
+
 // Option menus too narrow for a field's shape, raised in the window's shade
 // (bright above and left, dark below and right): the value set on the left, a
 // raised bar on the right. One beside a caption ending in a colon is named by

@@ -9,6 +9,7 @@
 #include "engine/vision/PhraseGrouping.h"
 #include "engine/vision/PhraseReader.h"
 #include "engine/vision/SideTask.h"
+#include "engine/vision/Steppers.h"
 #include "engine/vision/WordReader.h"
 
 #include <algorithm>
@@ -64,6 +65,9 @@ std::optional<QString> labelOfFace(const WordReader& reader, const QImage& image
         face = plainFaceAround(image, clickPixel.toPoint(), largest);
     if (!framed && !oneControl(face))
         return std::nullopt;
+    // A spin field's stepper is an icon-only button.
+    if (framed && onStepper(image, face, clickPixel.toPoint()))
+        return QString();
     // A caption fills its face as one line, yet a row's item and shortcut, far
     // apart, read better as scattered words: both are read at once, and the
     // surer reading counts. A face wider than a button's names the click only
