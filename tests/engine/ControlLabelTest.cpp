@@ -553,6 +553,57 @@ TEST_P(ControlLabelTest, NamesNothingOnASpinFieldsSteppers)
         << "field";
 }
 
+// A boxed list of preference rows, a band of a shade of its own on the
+// window: each control is named by the caption at its row's start, though
+// the caption ends in no colon ("Group data as" ends in small letters that
+// fill their box as an icon does). A row that starts with an icon, as a
+// toolbar does, names nothing.
+TEST_P(ControlLabelTest, NamesAListRowsControlByTheCaptionAtItsStart)
+{
+    const Theme& theme = GetParam();
+    const bool isDark = std::string(theme.name) == dark.name;
+    const QColor band = isDark ? QColor(58, 58, 58) : Qt::white;
+    QImage image = windowImage({ 640, 170 }, theme);
+    QPainter p(&image);
+    p.setFont(interfaceFont());
+    p.fillRect(QRect(40, 12, 561, 150), band);
+    const QStringList captions
+        = { QStringLiteral("Dark mode"), QStringLiteral("Show offsets column"), QStringLiteral("Group data as") };
+    for (int i = 0; i < 3; ++i) {
+        p.setPen(theme.text);
+        p.drawText(QRect(45, 12 + 34 * i, 300, 34), Qt::AlignVCenter, captions[i]);
+    }
+    // A switch: a knob of the band's shade on a grey track.
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(isDark ? QColor(86, 86, 86) : QColor(219, 214, 210));
+    p.drawRoundedRect(QRectF(372, 17, 48, 24), 12, 12);
+    p.setPen(isDark ? QColor(30, 30, 30) : QColor(190, 186, 182));
+    p.setBrush(band);
+    p.drawEllipse(QRectF(373, 18, 22, 22));
+    // A ticked check box and an expander's chevron.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(53, 132, 228));
+    p.drawRoundedRect(QRectF(578, 55, 16, 16), 3, 3);
+    p.setPen(QPen(Qt::white, 2));
+    p.drawPolyline(QPolygon({ QPoint(581, 63), QPoint(585, 67), QPoint(591, 59) }));
+    p.setPen(QPen(theme.text, 2));
+    p.drawPolyline(QPolygon({ QPoint(580, 100), QPoint(586, 94), QPoint(592, 100) }));
+    // A row that starts with an icon, then its text, then a button's icon.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(46, 160, 67));
+    p.drawPolygon(QPolygon({ QPoint(45, 125), QPoint(61, 133), QPoint(45, 141) }));
+    p.drawPolygon(QPolygon({ QPoint(500, 125), QPoint(516, 133), QPoint(500, 141) }));
+    p.setPen(theme.text);
+    p.drawText(QRect(66, 116, 200, 34), Qt::AlignVCenter, QStringLiteral("Search"));
+    p.end();
+    const VisionService vision;
+    EXPECT_EQ(vision.recognizeStepLabel({ 410, 29 }, image), quoted(captions[0])) << "switch";
+    EXPECT_EQ(vision.recognizeStepLabel({ 586, 63 }, image), quoted(captions[1])) << "check box";
+    EXPECT_EQ(vision.recognizeStepLabel({ 586, 97 }, image), quoted(captions[2])) << "expander";
+    EXPECT_EQ(vision.recognizeStepLabel({ 505, 133 }, image), std::nullopt) << "icon";
+}
+
 // Option menus too narrow for a field's shape, raised in the window's shade
 // (bright above and left, dark below and right): the value set on the left, a
 // raised bar on the right. One beside a caption ending in a colon is named by

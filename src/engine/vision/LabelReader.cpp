@@ -8,6 +8,7 @@
 #include "engine/vision/FieldCaptions.h"
 #include "engine/vision/LabelText.h"
 #include "engine/vision/LineCuts.h"
+#include "engine/vision/ListRows.h"
 #include "engine/vision/LoneGlyphs.h"
 #include "engine/vision/MenuShortcuts.h"
 #include "engine/vision/NearestTextBox.h"
@@ -197,6 +198,28 @@ std::optional<QString> LabelReader::read(const WordReader& reader, QPointF click
         }
     }
 
+    // A control on a row of a boxed list is named by the caption at the row's start.
+    if (const std::optional<QRect> area = rowCaptionArea(image, clickPixel)) {
+        Contrast rowContrast = contrast;
+        const std::optional<QList<TextBox>> phrases
+            = readPhrases(reader, image, *area, rowContrast, Layout::Sparse, aroundScale);
+        if (!phrases)
+            return std::nullopt;
+        // The caption's words, left to right, however they were grouped. A row
+        // that starts with an icon, as a toolbar does, holds no caption there.
+        QList<TextBox> words = *phrases;
+        std::sort(
+            words.begin(), words.end(), [](const TextBox& a, const TextBox& b) { return a.box.left() < b.box.left(); });
+        const bool icon = !words.isEmpty() && (words.front().leadingGlyph || !holdsWordCharacter(words.front().text));
+        words.removeIf([](const TextBox& phrase) {
+            return !holdsWordCharacter(phrase.text) || phrase.confidence < leastWordConfidence;
+        });
+        QStringList caption;
+        for (const TextBox& word : words)
+            caption.append(word.text.trimmed());
+        if (!icon && !caption.isEmpty())
+            return formatLabel(caption.join(QLatin1Char(' ')));
+    }
     // A click on something drawn that no text around it holds nor names, and
     // that is no mark beside a caption, is a click on an icon: it names
     // nothing, unless it lies on text the area cut.

@@ -108,7 +108,13 @@ bool isCaptionEnd(const Word& word)
 
 bool isTrailingGlyph(const Word& word, const Word& previous, QSize imageSize)
 {
+    // Small letters lower than the word before them ("as", "on") fill their
+    // box as an icon does, yet a sure reading of them is the caption's last word.
+    constexpr double smallLetters = 0.8;
     const QString text = word.text.trimmed();
+    if (text.size() == 2 && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLower(); })
+        && word.confidence >= sureGlyphConfidence && word.box.height() < smallLetters * previous.box.height())
+        return false;
     return std::all_of(text.begin(), text.end(), isWordCharacter) && isLeadingGlyph(word, previous, imageSize);
 }
 
@@ -276,8 +282,10 @@ QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
         for (qsizetype i = 0; i < group.size(); ++i) {
             const Word& w = group[i];
             phrase.box = phrase.box.united(w.box);
-            if (i == 0 && group.size() > 1 && isLeadingGlyph(w, group[1], imageSize))
+            if (i == 0 && group.size() > 1 && isLeadingGlyph(w, group[1], imageSize)) {
+                phrase.leadingGlyph = true;
                 continue;
+            }
             if (i > 0 && i == group.size() - 1 && isTrailingGlyph(w, group[i - 1], imageSize))
                 continue;
             const QString text = singleGlyph(w, imageSize);
@@ -306,6 +314,7 @@ QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
         if (!owner)
             continue;
         phrases[*owner].box = phrases[*owner].box.united(mark);
+        phrases[*owner].leadingGlyph = true;
         phrases.removeIf([&](const TextBox& p) {
             return p.box == mark && !std::any_of(p.text.begin(), p.text.end(), isWordCharacter);
         });

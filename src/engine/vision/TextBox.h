@@ -23,6 +23,9 @@ struct TextBox {
     // The height of the text alone (a fraction of the image's height) where an
     // icon set above it lent it a taller box; 0 where the box is the text's.
     double textHeight = 0;
+    // Whether an icon's or a mark's glyph before the text was left out of it;
+    // the box still holds it.
+    bool leadingGlyph = false;
 };
 
 // One word read from a screenshot.

@@ -23,6 +23,16 @@ Word inked(double x, double width, const char* text, double cover, QColor ink)
     return w;
 }
 
+// Small letters 12 pixels high, as low as a caption's letters without
+// ascenders, whose ink covers `cover` of their box, read with `confidence`.
+Word smallLetters(double x, double width, const char* text, double cover, double confidence)
+{
+    Word w = word(x, width, text, 1, false, 12, confidence);
+    w.inkCover = cover;
+    w.ink = QColor(72, 72, 72);
+    return w;
+}
+
 // An arrowhead read as a letter.
 Word arrowhead(double x, double width)
 {
@@ -130,6 +140,14 @@ INSTANTIATE_TEST_SUITE_P(Words, PhraseGroupingTest,
         GroupCase {
             "unsureTrailingGlyphLeftOut", { word(100, 90, "notes.txt"), unsure(196, 10, "X", 35) }, { "notes.txt" } },
         GroupCase { "trailingDigitKept", { word(100, 40, "Page"), word(146, 10, "3") }, { "Page 3" } },
+        GroupCase { "smallLettersEndingACaptionKept",
+            { inked(100, 40, "data", 0.39, QColor(72, 72, 72)), smallLetters(146, 20, "as", 0.67, 92) },
+            { "data as" } },
+        GroupCase { "unsureSmallLettersLeftOut",
+            { inked(100, 40, "data", 0.39, QColor(72, 72, 72)), smallLetters(146, 20, "as", 0.67, 60) }, { "data" } },
+        GroupCase { "solidGlyphsAsTallAsTheCaptionLeftOut",
+            { inked(100, 40, "data", 0.39, QColor(72, 72, 72)), inked(146, 20, "as", 0.8, QColor(72, 72, 72)) },
+            { "data" } },
         GroupCase { "boxRemainsGluedBeforeTheWord", { word(100, 60, "_J|Use"), word(166, 80, "external") },
             { "Use external" } },
         GroupCase { "dropDownArrowJoinsNoPhrase", { word(100, 50, "Basic"), arrowhead(156, 10) }, { "Basic", "" } },
@@ -144,6 +162,29 @@ INSTANTIATE_TEST_SUITE_P(Words, PhraseGroupingTest,
             { word(100, 40, "Show"), withMnemonic(146, 70, "offsets"), word(222, 60, "column") },
             { "Show offsets column" } },
         GroupCase { "tooLowDropped", { word(100, 40, "tiny", 1, false, 0.5) }, {} }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LeadingCase {
+    const char* name;
+    QList<Word> words;
+    bool leadingGlyph;
+};
+
+class LeadingGlyphTest : public ::testing::TestWithParam<LeadingCase> { };
+
+// A phrase tells whether an icon's or a mark's glyph was left out before its text.
+TEST_P(LeadingGlyphTest, TellsAPhraseThatFollowsAGlyph)
+{
+    const QList<TextBox> phrases = groupPhrases(GetParam().words, imageSize);
+    ASSERT_EQ(phrases.size(), 1);
+    EXPECT_EQ(phrases.front().leadingGlyph, GetParam().leadingGlyph);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, LeadingGlyphTest,
+    ::testing::Values(LeadingCase { "wordsAlone", { word(100, 40, "Save"), word(146, 20, "as") }, false },
+        LeadingCase { "solidIcon",
+            { inked(80, 10, "B", 0.95, QColor(215, 211, 172)), inked(94, 40, "New", 0.3, QColor(40, 40, 40)) }, true },
+        LeadingCase { "markLentItsBox", { word(80, 10, "»"), word(94, 40, "Undo") }, true }),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NoiseCase {
