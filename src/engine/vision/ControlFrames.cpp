@@ -106,6 +106,33 @@ FrameLines eraseFrames(QImage& grey, int background)
                         set(lines.upright, x, y, 1);
                     }
             });
+    // Dotted lines, as focus rectangles are drawn: every other pixel stands out
+    // along a row or a column, six dots at least, and nothing stands out
+    // beside the dots. No glyph's strokes alternate so.
+    const auto standingAt = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height && standing(x, y); };
+    constexpr int leastDotted = 12;
+    const auto eraseDotted = [&](int count, int lines, bool upright) {
+        const auto stands = [&](int i, int line) { return upright ? standingAt(line, i) : standingAt(i, line); };
+        const auto isDot = [&](int i, int line) {
+            return stands(i, line) && !stands(i + 1, line) && !stands(i - 1, line) && !stands(i, line - 1)
+                && !stands(i, line + 1);
+        };
+        for (int line = 0; line < lines; ++line)
+            for (int i = 0; i < count;) {
+                int end = i;
+                while (end < count && isDot(end, line))
+                    end += 2;
+                if (end - i < leastDotted) {
+                    ++i;
+                    continue;
+                }
+                for (int k = i; k < end; k += 2)
+                    set(frame, upright ? line : k, upright ? k : line, 1);
+                i = end;
+            }
+    };
+    eraseDotted(width, height, false);
+    eraseDotted(height, width, true);
     for (int y = 0; y < height; ++y) {
         uchar* row = grey.scanLine(y);
         for (int x = 0; x < width; ++x)

@@ -29,8 +29,9 @@ struct FrameLines {
 // Paints the frames of buttons, fields and panes, and separators, in the
 // background's level: thin lines of one level that stand out from the
 // background for longer than any stroke of interface text (strokes of large
-// text are long too, but thick). The recogniser reads such lines as letters.
-// `grey` is 8-bit grey.
+// text are long too, but thick), and dotted lines, as focus rectangles are
+// drawn. The recogniser reads such lines as letters. The masks hold the solid
+// lines. `grey` is 8-bit grey.
 FrameLines eraseFrames(QImage& grey, int background);
 
 // The inside of the frame around `point` (pixels of `image`): thin lines on all

@@ -161,6 +161,41 @@ INSTANTIATE_TEST_SUITE_P(Lines, EraseFramesTest,
         EraseCase { "faintLine", 240, QRect(10, 20, 60, 1), 210, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct DottedCase {
+    const char* name;
+    // Dots every other pixel from (20, 30), across or upright.
+    int dots;
+    bool upright;
+    // Whether each dot runs on across the line, as the strokes of a row of
+    // narrow glyphs do.
+    bool besideInk;
+    bool erased;
+};
+
+class DottedLineTest : public ::testing::TestWithParam<DottedCase> { };
+
+// A focus rectangle's dotted sides go as frames do; a few dots, or dots
+// touching other ink, stay.
+TEST_P(DottedLineTest, PaintsOutDottedLines)
+{
+    const DottedCase& c = GetParam();
+    QImage grey = greyWith(45, {});
+    for (int k = 0; k < c.dots; ++k)
+        grey.scanLine(c.upright ? 20 + 2 * k : 30)[c.upright ? 30 : 20 + 2 * k] = 180;
+    if (c.besideInk)
+        for (int k = 0; k < c.dots; ++k)
+            grey.scanLine(c.upright ? 20 + 2 * k : 31)[c.upright ? 31 : 20 + 2 * k] = 180;
+    eraseFrames(grey, 45);
+    const int middle = 20 + 2 * (c.dots / 2);
+    EXPECT_EQ(grey.constScanLine(c.upright ? middle : 30)[c.upright ? 30 : middle], c.erased ? 45 : 180);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, DottedLineTest,
+    ::testing::Values(DottedCase { "dottedAcross", 20, false, false, true },
+        DottedCase { "dottedUpright", 8, true, false, true }, DottedCase { "fewDotsStay", 4, false, false, false },
+        DottedCase { "strokesStay", 20, false, true, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ControlFrames, AShadedLineIsNoFrame)
 {
     // One level step a pixel: no run of one level is long enough to be a frame.
