@@ -518,6 +518,30 @@ TEST(ControlLabel, NamesBevelledFieldsOfADarkDialogAndRowsOfAMenu)
     EXPECT_EQ(vision.recognizeStepLabel({ 40, 234 }, image), quoted(QStringLiteral("Quit")));
 }
 
+// An open menu whose first items are disabled, grey on the menu's grey, above
+// an enabled item in dark text: a click between the words of a disabled item
+// names it, not the dark item below it.
+TEST(ControlLabel, NamesADisabledMenuItemByItsGreyText)
+{
+    QImage image(360, 150, QImage::Format_RGB32);
+    image.fill(QColor(217, 217, 217));
+    QPainter p(&image);
+    p.setFont(interfaceFont(14));
+    p.setPen(QColor(163, 163, 163));
+    p.drawText(QRect(40, 10, 300, 22), Qt::AlignVCenter, QStringLiteral("Show Code Context"));
+    p.drawText(QRect(40, 32, 300, 22), Qt::AlignVCenter, QStringLiteral("Show Line Numbers"));
+    p.setPen(QColor(20, 20, 20));
+    p.drawText(QRect(40, 54, 300, 22), Qt::AlignVCenter, QStringLiteral("Zoom Height"));
+    p.drawText(QRect(40, 54, 290, 22), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("Alt+2"));
+    const QFontMetrics metrics(p.font());
+    const int space
+        = 40 + metrics.horizontalAdvance(QStringLiteral("Show Line")) + metrics.horizontalAdvance(QLatin1Char(' ')) / 2;
+    p.end();
+    const VisionService vision;
+    EXPECT_EQ(vision.recognizeStepLabel(QPoint(space, 43), image), quoted(QStringLiteral("Show Line Numbers")));
+    EXPECT_EQ(vision.recognizeStepLabel({ 90, 65 }, image), quoted(QStringLiteral("Zoom Height")));
+}
+
 // A spin field beside its caption, its "−" and "+" steppers at its right end,
 // parted by lines (faint ones in the dark theme, as dark themes draw them):
 // the steppers are icon-only buttons, the field is named by its caption.

@@ -1,5 +1,7 @@
 #include "engine/vision/BlankClicks.h"
 
+#include "engine/vision/ControlFrames.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -56,6 +58,49 @@ bool onClickLine(const QRectF& box, QPointF clickPixel, QSize imageSize)
     const double y = clickPixel.y() / imageSize.height();
     const double slack = 2 * box.height();
     return y >= box.top() - slack && y <= box.bottom() + slack;
+}
+
+QRect inkLineAt(const QImage& image, QPointF clickPixel)
+{
+    // Columns either side of the click that the line's ink is looked for in,
+    // and the fewest rows a line of text fills.
+    constexpr int reach = 60;
+    constexpr int lowestLine = 6;
+    if (!std::isfinite(clickPixel.x()) || !std::isfinite(clickPixel.y()))
+        return {};
+    const QPoint click = clickPixel.toPoint();
+    const QRect area = QRect(click.x() - reach, click.y() - tallestLine, 2 * reach + 1, 2 * tallestLine + 1)
+                           .intersected(image.rect());
+    if (!area.contains(click))
+        return {};
+    const QImage grey = image.copy(area).convertToFormat(QImage::Format_Grayscale8);
+    const int row = click.y() - area.top();
+    if (grey.isNull() || !rowHoldsText(grey, row))
+        return {};
+    int top = row, bottom = row;
+    while (top > 0 && rowHoldsText(grey, top - 1))
+        --top;
+    while (bottom < grey.height() - 1 && rowHoldsText(grey, bottom + 1))
+        ++bottom;
+    const int height = bottom - top + 1;
+    if (height < lowestLine || height >= tallestLine)
+        return {};
+    return QRect(area.left(), area.top() + top, area.width(), height);
+}
+
+int inkContrast(const QImage& image, const QRect& area)
+{
+    const QImage grey = image.copy(area.intersected(image.rect())).convertToFormat(QImage::Format_Grayscale8);
+    if (grey.isNull())
+        return 0;
+    const int background = backgroundLevel(grey);
+    int most = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            most = std::max(most, std::abs(int(row[x]) - background));
+    }
+    return most;
 }
 
 QRect clickLineBand(QSize imageSize, QPointF clickPixel)

@@ -28,6 +28,16 @@ bool onClickLine(const QRectF& box, QPointF clickPixel, QSize imageSize);
 QRect clickLineBand(QSize imageSize, QPointF clickPixel);
 constexpr int tallestLine = 40;
 
+// The rows around a click at `clickPixel` that hold ink near it, across the
+// columns around it (image pixels): the line of text the click lies on. A
+// null rectangle when the click's row holds no ink there, or when the rows
+// are too few or too many for a line of interface text.
+QRect inkLineAt(const QImage& image, QPointF clickPixel);
+
+// How far the ink of `area` (image pixels) stands out from its background at
+// most, in grey levels.
+int inkContrast(const QImage& image, const QRect& area);
+
 // `boxes` without those that a click on a blank spot of `image` cannot name:
 // text off the click's line (`onClickLine`), and text that something drawn
 // parts from the click along its row, far taller than the text (a pane's

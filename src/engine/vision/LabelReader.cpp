@@ -61,6 +61,8 @@ struct ClickAreaLabel {
     QString label;
     // Whether the phrase holds the click, which no other phrase can beat.
     bool holdsClick = false;
+    // The phrase's box, in fractions of the image.
+    QRectF box;
 };
 
 // The label read from the small area around the click, when that reading settles
@@ -104,7 +106,7 @@ std::optional<ClickAreaLabel> labelOfClickArea(const WordReader& reader, const Q
             holding();
         // A click on an icon names nothing.
         if ((*lines)[*best].text.isEmpty())
-            return ClickAreaLabel { QString(), true };
+            return ClickAreaLabel { QString(), true, box };
         // A shortcut names the item on its left, which may lie beyond the area:
         // the row is read whole from the area's left side on.
         QRectF row = box;
@@ -119,13 +121,61 @@ std::optional<ClickAreaLabel> labelOfClickArea(const WordReader& reader, const Q
         if (!whole || !boxContains((*lines)[*whole].box, click))
             return std::nullopt;
         label = labelOfChosenBox(*lines, *whole);
-        return label ? std::optional(ClickAreaLabel { *label, true }) : std::nullopt;
+        return label ? std::optional(ClickAreaLabel { *label, true, box }) : std::nullopt;
     }
     const double distance = centreDistance(box, click);
     if (cut.any() || !nothingNearerOutside(near, *lines, clickPixel, distance, size))
         return std::nullopt;
     label = labelOfChosenBox(*lines, *best);
-    return label ? std::optional(ClickAreaLabel { *label, false }) : std::nullopt;
+    return label ? std::optional(ClickAreaLabel { *label, false, box }) : std::nullopt;
+}
+
+// Grey text, a disabled item's, is lost to a reading of an area when darker
+// text shares it. The label of the phrase holding the click on the line of
+// ink under it (`inkLineAt`), read alone across the area around the click
+// and on beyond it where the area cuts it, when that line lies apart from
+// the phrase `won` (fractions of the image) that a reading named the click
+// by, or, where no phrase did, when its ink is faint, as grey text's is; no
+// value otherwise.
+std::optional<QString> labelOfLineApart(const WordReader& reader, const QImage& image, QPointF clickPixel,
+    const std::optional<QRectF>& won, Contrast contrast)
+{
+    // Grey text on a grey face stands out from it by less than this; dark
+    // text, and most icons, by more.
+    constexpr int faintInk = 100;
+    const QRect line = inkLineAt(image, clickPixel);
+    if (line.isNull())
+        return std::nullopt;
+    if (won) {
+        const QRectF wonPixels = inPixels(*won, image.size());
+        if (wonPixels.bottom() >= line.top() && wonPixels.top() <= line.bottom() + 1)
+            return std::nullopt;
+    } else if (inkContrast(image, line) >= faintInk) {
+        return std::nullopt;
+    }
+    constexpr int pad = 3;
+    const QRect near = clickArea(image.size(), clickPixel);
+    const QRect band
+        = QRect(near.left(), line.top() - pad, near.width(), line.height() + 2 * pad).intersected(image.rect());
+    std::optional<QList<TextBox>> phrases = readPhrases(reader, image, band, contrast, Layout::Sparse, aroundScale);
+    if (!phrases)
+        return std::nullopt;
+    const QPointF click(clickPixel.x() / image.width(), clickPixel.y() / image.height());
+    const auto holding = [&]() -> std::optional<qsizetype> {
+        for (qsizetype i = 0; i < phrases->size(); ++i) {
+            const TextBox& phrase = (*phrases)[i];
+            if (boxContains(phrase.box, click) && holdsWordCharacter(phrase.text)
+                && phrase.confidence >= leastWordConfidence)
+                return i;
+        }
+        return std::nullopt;
+    };
+    std::optional<qsizetype> found = holding();
+    if (!found)
+        return std::nullopt;
+    readWholeLine(reader, image, band, (*phrases)[*found].box, *phrases, contrast);
+    found = holding();
+    return found ? labelOfChosenBox(*phrases, *found) : std::nullopt;
 }
 
 } // namespace
@@ -181,8 +231,11 @@ std::optional<QString> LabelReader::read(const WordReader& reader, QPointF click
             return named(local->label);
     }
     readLocal.drop();
-    if (near)
+    if (near) {
+        if (std::optional<QString> label = labelOfLineApart(reader, image, clickPixel, near->box, contrast))
+            return named(*label);
         return named(near->label);
+    }
     // A check box with no caption on its right may stand in a form, named by
     // the caption on its left that ends in a colon, however far.
     if (spot.mark) {
@@ -222,9 +275,10 @@ std::optional<QString> LabelReader::read(const WordReader& reader, QPointF click
     }
     // A click on something drawn that no text around it holds nor names, and
     // that is no mark beside a caption, is a click on an icon: it names
-    // nothing, unless it lies on text the area cut.
+    // nothing, unless it lies on text the area cut, or on grey text the
+    // readings lost.
     if (!spot.blank && !cutAtClick)
-        return std::nullopt;
+        return labelOfLineApart(reader, image, clickPixel, std::nullopt, contrast);
     // Otherwise every line within reach of the click competes: on a blank
     // spot, only the lines by the click's own.
     QRect region = proximityArea(image.size(), clickPixel);
@@ -270,7 +324,12 @@ std::optional<QString> LabelReader::read(const WordReader& reader, QPointF click
     }
     qCDebug(lcVision) << "Recognised" << lines->size() << "lines in" << region;
     const std::optional<qsizetype> best = nearestTextBox(*lines, clickPixel, image.size());
-    return best ? labelOfChosenBox(*lines, *best) : std::nullopt;
+    if (!best)
+        return std::nullopt;
+    if (!boxContains((*lines)[*best].box, click))
+        if (std::optional<QString> label = labelOfLineApart(reader, image, clickPixel, (*lines)[*best].box, contrast))
+            return label;
+    return labelOfChosenBox(*lines, *best);
 }
 
 } // namespace zova::vision

@@ -39,6 +39,44 @@ INSTANTIATE_TEST_SUITE_P(Clicks, InkAtClickTest,
         InkCase { "lightStrokeOnADarkPane", QColor(36, 36, 36), QColor(200, 200, 200), { 51, 36 }, true }),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct InkLineCase {
+    const char* name;
+    // A block drawn from (40, 30), `height` high, 80 wide, in grey `level`.
+    int height;
+    int level;
+    QPoint click;
+    // The rows of the line found, or none.
+    std::optional<std::pair<int, int>> rows;
+    int contrast;
+};
+
+class InkLineTest : public ::testing::TestWithParam<InkLineCase> { };
+
+// The line under a click is the run of rows around it that hold ink; a block
+// as tall as a pane is none.
+TEST_P(InkLineTest, FindsTheLineOfInkUnderTheClick)
+{
+    const InkLineCase& c = GetParam();
+    QImage image(200, 120, QImage::Format_RGB32);
+    image.fill(QColor(217, 217, 217));
+    QPainter(&image).fillRect(QRect(40, 30, 80, c.height), QColor(c.level, c.level, c.level));
+    const QRect line = inkLineAt(image, c.click);
+    EXPECT_EQ(line.isNull(), !c.rows.has_value());
+    if (c.rows) {
+        EXPECT_EQ(line.top(), c.rows->first);
+        EXPECT_EQ(line.bottom(), c.rows->second);
+        EXPECT_EQ(inkContrast(image, line), c.contrast);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, InkLineTest,
+    ::testing::Values(InkLineCase { "greyLine", 12, 163, { 80, 36 }, std::pair(30, 41), 54 },
+        InkLineCase { "darkLine", 12, 20, { 80, 36 }, std::pair(30, 41), 197 },
+        InkLineCase { "blankRow", 12, 20, { 80, 60 }, std::nullopt, 0 },
+        InkLineCase { "tooLowForText", 3, 20, { 80, 31 }, std::nullopt, 0 },
+        InkLineCase { "tallerThanALine", 50, 20, { 80, 50 }, std::nullopt, 0 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct LineCase {
     const char* name;
     QRectF box; // pixels of a 200 x 100 image
