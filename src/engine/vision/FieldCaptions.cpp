@@ -39,6 +39,10 @@ bool isFieldFace(const QRect& face, const QList<TextBox>& phrases, QSize imageSi
         // One glyph at the right end is the field's drop-down arrow or clear icon.
         const bool icon = phrase.text.trimmed().size() <= 1 && box.left() >= face.left() + 0.75 * face.width();
         if (holdsWordCharacter(phrase.text) && !icon) {
+            // Text ending in a colon is a caption, never what a field shows:
+            // the face is the space the lines of other controls close around it.
+            if (phrase.endsCaption)
+                return false;
             text = text.isNull() ? box : text.united(box);
             ++texts;
         }

@@ -18,7 +18,8 @@ bool holdsWordCharacter(const QString& text);
 // Whether the face of a frame (image pixels) holding `phrases` (read inside it)
 // is a field, an entry or a combo box, rather than a button or a key: it holds
 // no text, or text set against its left side (a glyph alone in its right
-// quarter is its arrow or icon), and it is wide and one line high. A person names
+// quarter is its arrow or icon), and it is wide and one line high; text ending
+// in a colon is a caption beside a control, no field's value. A person names
 // such a field by its caption, not by what was typed into it.
 bool isFieldFace(const QRect& face, const QList<TextBox>& phrases, QSize imageSize);
 

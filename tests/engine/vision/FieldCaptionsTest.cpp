@@ -13,6 +13,14 @@ TextBox phrase(double x, double y, double w, double h, const char* text)
     return { QRectF(x / 1000, y / 200, w / 1000, h / 200), QString::fromUtf8(text) };
 }
 
+// A phrase that ended in a colon, as a form's caption does ("Open URL:").
+TextBox caption(double x, double y, double w, double h, const char* text)
+{
+    TextBox p = phrase(x, y, w, h, text);
+    p.endsCaption = true;
+    return p;
+}
+
 struct FaceCase {
     const char* name;
     QRect face;
@@ -37,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Faces, FieldFaceTest,
         FaceCase { "textAcrossTheFace", QRect(200, 100, 200, 30),
             { phrase(206, 108, 80, 14, "Sans Regular"), phrase(370, 108, 20, 14, "12") }, false },
         FaceCase { "squareKey", QRect(200, 100, 40, 30), {}, false },
+        FaceCase { "captionEndingInAColon", QRect(200, 100, 300, 30), { caption(206, 108, 160, 14, "Parallel search") },
+            false },
         FaceCase { "menuItemAndShortcut", QRect(200, 100, 220, 23),
             { phrase(205, 105, 22, 12, "Exit"), phrase(338, 105, 42, 12, "Ctrl+Q") }, false },
         FaceCase { "severalLinesHigh", QRect(200, 100, 266, 61), {}, false }),
@@ -104,14 +114,6 @@ INSTANTIATE_TEST_SUITE_P(Phrases, FieldCaptionTest,
         CaptionCase { "typedTextIsNoCaption", { phrase(206, 108, 40, 14, "Mara") }, std::nullopt },
         CaptionCase { "noiseIsNoCaption", { phrase(170, 108, 8, 8, "") }, std::nullopt }),
     [](const auto& info) { return std::string(info.param.name); });
-
-// A phrase that ended in a colon, as a form's caption does ("Open URL:").
-TextBox caption(double x, double y, double w, double h, const char* text)
-{
-    TextBox p = phrase(x, y, w, h, text);
-    p.endsCaption = true;
-    return p;
-}
 
 class MarkCaptionTest : public ::testing::TestWithParam<CaptionCase> { };
 
