@@ -290,6 +290,24 @@ QRect frameAround(const QImage& image, QPoint point, QSize largest)
     return inside.translated(area.topLeft());
 }
 
+QRect adjoiningFrame(const QImage& image, const QRect& inside, int step)
+{
+    // A field may run across a whole dialog; pixels by which the insides of
+    // frames that share a line, or their tops and bottoms, may differ.
+    constexpr QSize widest(1000, 64);
+    constexpr int shared = 3;
+    const int side = step < 0 ? inside.left() : inside.right();
+    for (int gap = 2; gap <= 2 + shared; ++gap) {
+        const QRect other = frameAround(image, QPoint(side + step * gap, inside.center().y()), widest);
+        if (other.isNull())
+            continue;
+        const bool aligned
+            = std::abs(other.top() - inside.top()) <= shared && std::abs(other.bottom() - inside.bottom()) <= shared;
+        return aligned && other != inside ? other : QRect();
+    }
+    return {};
+}
+
 QRect plainFaceAround(const QImage& image, QPoint point, QSize largest)
 {
     // Colours differing by no more than this (summed over red, green and blue)

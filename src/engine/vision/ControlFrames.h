@@ -40,6 +40,11 @@ FrameLines eraseFrames(QImage& grey, int background);
 // frame itself.
 QRect frameAround(const QImage& image, QPoint point, QSize largest);
 
+// The inside of the frame that shares the left (`step` -1) or the right (+1)
+// side of the frame whose inside is `inside` (pixels of `image`), with the same
+// top and bottom, as cells of a row do; a null rectangle when there is none.
+QRect adjoiningFrame(const QImage& image, const QRect& inside, int step);
+
 // The face of one plain colour around `point` (pixels of `image`): the bounds of
 // the pixels of the colour around the point that join it, going round the
 // glyphs on it, when they stay inside a rectangle no larger than `largest`,

@@ -88,6 +88,19 @@ std::optional<QList<TextBox>> readBesideFace(const WordReader& reader, const QIm
     return phrases;
 }
 
+// Whether the frame whose inside is `face` shares a side with another as
+// high, wide enough to show text, not an icon button's.
+bool inRowOfCells(const QImage& image, const QRect& face)
+{
+    constexpr double textCell = 2.0;
+    for (const int step : { -1, 1 }) {
+        const QRect other = adjoiningFrame(image, face, step);
+        if (!other.isNull() && other.width() >= textCell * other.height())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<QString> fieldLabel(
@@ -158,6 +171,10 @@ std::optional<QString> fieldLabel(
     }
     const bool beside = caption && caption->box.right() * image.width() <= face.left() + 2;
     if (!caption || !(framed || empty || (beside && caption->endsCaption)))
+        return std::nullopt;
+    // A cell of a row of text cells that share their sides, a list's column
+    // header or linked fields, is named by its own text, not by text above the row.
+    if (!beside && framed && !empty && inRowOfCells(image, face))
         return std::nullopt;
     if (!beside && sameColour(colourOf(image, face), colourAround(image, caption->box)))
         return std::nullopt;

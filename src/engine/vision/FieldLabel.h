@@ -23,7 +23,8 @@ constexpr QSize largestField(1000, 64);
 // face with text set on its left is as likely a highlighted row named by that
 // text: it takes a caption only when it is empty, or when the caption beside
 // it ends in a colon, as no row's neighbour does. Text above a face of the
-// colour it lies on is a row above a row, not a caption.
+// colour it lies on is a row above a row, not a caption, as is text above a
+// face that shares a side with a cell of text, a list's column header.
 std::optional<QString> fieldLabel(
     const WordReader& reader, const QImage& image, const QRect& face, bool framed, const QList<TextBox>& phrases);
 

@@ -1,7 +1,6 @@
 #include "engine/vision/Steppers.h"
 
 #include "engine/vision/ControlFrames.h"
-#include "engine/vision/FieldLabel.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,24 +15,6 @@ namespace {
 constexpr double stepperShape = 1.5;
 // A field is at least this many times as wide as it is high.
 constexpr double fieldShape = 3.0;
-// Pixels by which frames that share a line, or rows of one line, may differ.
-constexpr int shared = 3;
-
-// The frame sharing the side of `cell` on the left (`step` -1) or right (+1)
-// of it, with the same top and bottom; a null rectangle when there is none.
-QRect neighbour(const QImage& image, const QRect& cell, int step)
-{
-    const int side = step < 0 ? cell.left() : cell.right();
-    for (int gap = 2; gap <= 2 + shared; ++gap) {
-        const QRect other = frameAround(image, QPoint(side + step * gap, cell.center().y()), largestField);
-        if (other.isNull())
-            continue;
-        const bool aligned
-            = std::abs(other.top() - cell.top()) <= shared && std::abs(other.bottom() - cell.bottom()) <= shared;
-        return aligned && other != cell ? other : QRect();
-    }
-    return {};
-}
 
 bool isCell(const QRect& face) { return face.width() <= stepperShape * face.height(); }
 
@@ -43,13 +24,13 @@ bool isStepperCell(const QImage& image, const QRect& face)
         return false;
     // Cells in a run with the face: its twin lies on one side of it.
     int cells = 1;
-    const QRect right = neighbour(image, face, 1);
+    const QRect right = adjoiningFrame(image, face, 1);
     if (!right.isNull() && isCell(right))
         ++cells;
-    QRect left = neighbour(image, face, -1);
+    QRect left = adjoiningFrame(image, face, -1);
     if (!left.isNull() && isCell(left)) {
         ++cells;
-        left = neighbour(image, left, -1);
+        left = adjoiningFrame(image, left, -1);
     }
     return cells == 2 && !left.isNull() && left.width() >= fieldShape * left.height();
 }

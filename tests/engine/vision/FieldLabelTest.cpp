@@ -48,6 +48,49 @@ INSTANTIATE_TEST_SUITE_P(Faces, TextAboveAFieldTest,
         AboveCase { "rowOfTheWindowsShade", QColor(239, 239, 239), std::nullopt }),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct CellCase {
+    const char* name;
+    // Whether a second cell of text shares the field's right side.
+    bool rowOfCells;
+    std::optional<QString> label;
+};
+
+class TextAboveACellTest : public ::testing::TestWithParam<CellCase> { };
+
+// A framed face (100 x 22) of its own shade showing "Size" on its left, with
+// text just above it: a field's caption, unless the face is a cell of a row
+// of text cells sharing their sides, as a list's column headers are.
+TEST_P(TextAboveACellTest, IsNoCaptionOfACellInARow)
+{
+    QImage image(320, 100, QImage::Format_RGB32);
+    image.fill(QColor(239, 239, 239));
+    QPainter p(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    p.setFont(font);
+    for (int i = 0; i < (GetParam().rowOfCells ? 2 : 1); ++i) {
+        const QRect cell(20 + 100 * i, 50, 101, 24);
+        p.fillRect(cell, Qt::white);
+        p.setPen(QColor(160, 160, 160));
+        p.drawRect(cell.adjusted(0, 0, -1, -1));
+    }
+    p.setPen(QColor(30, 30, 30));
+    p.drawText(24, 40, QStringLiteral("docs"));
+    p.drawText(24, 67, QStringLiteral("Size"));
+    p.end();
+    const QRect face(21, 51, 99, 22);
+    const QList<TextBox> inside
+        = { { QRectF(24.0 / 320, 57.0 / 100, 26.0 / 320, 10.0 / 100), QStringLiteral("Size") } };
+    const WordReader reader(nullptr);
+    EXPECT_EQ(fieldLabel(reader, image, face, true, inside), GetParam().label);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, TextAboveACellTest,
+    ::testing::Values(CellCase { "loneField", false,
+                          QStringLiteral("Click ") + QChar(0x2018) + QStringLiteral("docs") + QChar(0x2019) },
+        CellCase { "cellOfARow", true, std::nullopt }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct RowCase {
     const char* name;
     QPoint at;
