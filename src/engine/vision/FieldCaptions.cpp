@@ -37,7 +37,12 @@ bool isFieldFace(const QRect& face, const QList<TextBox>& phrases, QSize imageSi
     for (const TextBox& phrase : phrases) {
         const QRectF box = inPixels(phrase.box, imageSize);
         // One glyph at the right end is the field's drop-down arrow or clear icon.
-        const bool icon = phrase.text.trimmed().size() <= 1 && box.left() >= face.left() + 0.75 * face.width();
+        const bool atEnd = box.left() >= face.left() + 0.75 * face.width();
+        const bool icon = phrase.text.trimmed().size() <= 1 && atEnd;
+        // Icons across the face, after its start and before its end, are a
+        // toolbar's: a field shows none there.
+        if (!holdsWordCharacter(phrase.text) && !atEnd && box.left() > face.left() + face.height())
+            return false;
         if (holdsWordCharacter(phrase.text) && !icon) {
             // Text ending in a colon is a caption, never what a field shows:
             // the face is the space the lines of other controls close around it.

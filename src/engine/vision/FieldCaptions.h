@@ -19,7 +19,8 @@ bool holdsWordCharacter(const QString& text);
 // is a field, an entry or a combo box, rather than a button or a key: it holds
 // no text, or text set against its left side (a glyph alone in its right
 // quarter is its arrow or icon), and it is wide and one line high; text ending
-// in a colon is a caption beside a control, no field's value. A person names
+// in a colon is a caption beside a control, no field's value, and icons across
+// it, neither at its start nor in its right quarter, are a toolbar's. A person names
 // such a field by its caption, not by what was typed into it.
 bool isFieldFace(const QRect& face, const QList<TextBox>& phrases, QSize imageSize);
 
