@@ -260,7 +260,7 @@ int main(int argc, char** argv)
     for (const QString& arg : args)
         if (!arg.startsWith(QLatin1Char('-')))
             only = arg;
-    // The reader is tuned on the first three sets; the held-out set, on
+    // The reader is tuned on the first four sets; the held-out set, on
     // applications they do not show, is never tuned on and tells what users see.
     struct NamedSet {
         const char* name;
@@ -272,6 +272,7 @@ int main(int argc, char** argv)
     sets.push_back({ "first (tuned on)", zova::labelset::load(QStringLiteral(ZOVA_LABEL_SET_DIR)), false, {} });
     sets.push_back({ "second (tuned on)", zova::labelset::load(QStringLiteral(ZOVA_SECOND_LABEL_SET_DIR)), false, {} });
     sets.push_back({ "third (tuned on)", zova::labelset::load(QStringLiteral(ZOVA_THIRD_LABEL_SET_DIR)), false, {} });
+    sets.push_back({ "fourth (tuned on)", zova::labelset::load(QStringLiteral(ZOVA_FOURTH_LABEL_SET_DIR)), false, {} });
     if (!tuningOnly)
         sets.push_back({ "held-out", zova::labelset::load(QStringLiteral(ZOVA_HELDOUT_LABEL_SET_DIR)), true, {} });
     for (const NamedSet& named : sets) {
@@ -310,7 +311,7 @@ int main(int argc, char** argv)
     if (sets.empty())
         return 1;
     std::printf("Labels read as a recording reads them, %s: one given up then has none.\n"
-                "The first, second and third sets are tuned on; the held-out set never is.\n",
+                "The first four sets are tuned on; the held-out set never is.\n",
         qPrintable(reading));
     for (const NamedSet& named : sets)
         printFigures(named.name, named.figures, withPeer);

@@ -17,8 +17,8 @@ namespace {
 
 TEST(LabelSets, EverySetLoadsAndEveryClickLandsWhereItsWindowShows)
 {
-    for (const char* folder :
-        { ZOVA_LABEL_SET_DIR, ZOVA_SECOND_LABEL_SET_DIR, ZOVA_THIRD_LABEL_SET_DIR, ZOVA_HELDOUT_LABEL_SET_DIR }) {
+    for (const char* folder : { ZOVA_LABEL_SET_DIR, ZOVA_SECOND_LABEL_SET_DIR, ZOVA_THIRD_LABEL_SET_DIR,
+             ZOVA_FOURTH_LABEL_SET_DIR, ZOVA_HELDOUT_LABEL_SET_DIR }) {
         SCOPED_TRACE(folder);
         const labelset::Set set = labelset::load(QString::fromUtf8(folder));
         ASSERT_TRUE(set.error.isEmpty()) << set.error.toStdString();

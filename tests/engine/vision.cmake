@@ -10,6 +10,7 @@ zova_test(engine_control_label_test SOURCES ${ZOVA_TEST_DIR}/ControlLabelTest.cp
 zova_test(engine_label_set_file_test SOURCES ${ZOVA_TEST_DIR}/LabelSetTest.cpp LIBS zova::engine)
 target_compile_definitions(engine_label_set_file_test PRIVATE ZOVA_LABEL_SET_DIR="${ZOVA_TEST_DIR}/labels"
   ZOVA_SECOND_LABEL_SET_DIR="${ZOVA_TEST_DIR}/labels-second" ZOVA_THIRD_LABEL_SET_DIR="${ZOVA_TEST_DIR}/labels-third"
+  ZOVA_FOURTH_LABEL_SET_DIR="${ZOVA_TEST_DIR}/labels-fourth"
   ZOVA_HELDOUT_LABEL_SET_DIR="${ZOVA_TEST_DIR}/labels-heldout")
 zova_test(engine_label_clicks_test SOURCES ${ZOVA_TEST_DIR}/StepLabelClicksTest.cpp LIBS zova::engine)
 target_compile_definitions(engine_label_clicks_test PRIVATE ZOVA_SECOND_LABEL_SET_DIR="${ZOVA_TEST_DIR}/labels-second")
