@@ -12,8 +12,10 @@ namespace {
 // A field is at least this many times as wide as it is high; keys and most
 // buttons are not.
 constexpr double fieldShape = 3.0;
-// A field holds one line: it is no higher than this many pixels.
+// A field holds one line: it is no higher than this many pixels; an entry as
+// wide as a field's shape may be padded higher by a roomy theme.
 constexpr int highestField = 44;
+constexpr int highestPaddedField = 52;
 // A caption beside a field lies within this many of the field's heights of its
 // left side; one above it, within this many of them of its top.
 constexpr double besideReach = 6.0;
@@ -30,7 +32,7 @@ bool holdsWordCharacter(const QString& text)
 
 bool isFieldFace(const QRect& face, const QList<TextBox>& phrases, QSize imageSize)
 {
-    if (face.isEmpty() || face.width() < fieldShape * face.height() || face.height() > highestField)
+    if (face.isEmpty() || face.width() < fieldShape * face.height() || face.height() > highestPaddedField)
         return false;
     QRectF text;
     int texts = 0;
