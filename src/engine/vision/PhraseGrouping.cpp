@@ -13,7 +13,12 @@ bool isWordCharacter(QChar c) { return c.isLetterOrNumber(); }
 
 std::optional<qsizetype> phraseAfterMark(const QList<TextBox>& phrases, const QRectF& mark, QSize imageSize)
 {
+    // A mark this many times as wide as high is a row of icons, each a button
+    // of its own (a pane's title-bar buttons), not one phrase's check box or icon.
+    constexpr double widestMark = 1.8;
     const double height = mark.height() * imageSize.height();
+    if (mark.width() * imageSize.width() > widestMark * height)
+        return std::nullopt;
     std::optional<qsizetype> owner;
     double nearest = markReach * height;
     for (qsizetype i = 0; i < phrases.size(); ++i) {
