@@ -42,10 +42,12 @@ bool isMark(const Word& word)
 
 QString withoutLeadingMarks(const QString& word)
 {
-    // The glyphs a box's remains are read as: the last mark within the first three characters.
+    // The glyphs a box's remains are read as: the last mark within the first
+    // three characters. Brackets, and signs that start a word ("%CPU", "#tag",
+    // "$HOME"), are no remains.
     constexpr qsizetype longestRemains = 3;
-    const auto isMarkCharacter
-        = [](QChar c) { return !c.isLetterOrNumber() && c != QLatin1Char('(') && c != QLatin1Char('['); };
+    static const QString wordStarts = QStringLiteral("([%#$");
+    const auto isMarkCharacter = [](QChar c) { return !c.isLetterOrNumber() && !wordStarts.contains(c); };
     if (word.isEmpty() || !isMarkCharacter(word[0]))
         return word;
     qsizetype start = 0;
