@@ -100,6 +100,8 @@ std::optional<QString> labelOfFace(const WordReader& reader, const QImage& image
     if (!field && face.width() > largestFace.width())
         return std::nullopt;
     if (field) {
+        if (onFieldIcon(face, *phrases, clickPixel, image.size()))
+            return QString();
         if (std::optional<QString> label = fieldLabel(reader, image, face, framed, *phrases))
             return label;
     }

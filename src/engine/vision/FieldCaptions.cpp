@@ -66,6 +66,15 @@ bool isFieldFace(const QRect& face, const QList<TextBox>& phrases, QSize imageSi
     return 3 * left < right;
 }
 
+bool onFieldIcon(const QRect& face, const QList<TextBox>& phrases, QPointF clickPixel, QSize imageSize)
+{
+    return std::any_of(phrases.begin(), phrases.end(), [&](const TextBox& phrase) {
+        const QRectF box = inPixels(phrase.box, imageSize);
+        return !phrase.arrow && !holdsWordCharacter(phrase.text) && box.left() >= face.left() + 0.75 * face.width()
+            && box.contains(clickPixel);
+    });
+}
+
 std::optional<QRectF> narrowFieldValue(const QRect& face, const QList<TextBox>& phrases, QSize imageSize)
 {
     // An indicator is at least this many of the face's heights wide with its margins.

@@ -24,6 +24,12 @@ bool holdsWordCharacter(const QString& text);
 // such a field by its caption, not by what was typed into it.
 bool isFieldFace(const QRect& face, const QList<TextBox>& phrases, QSize imageSize);
 
+// Whether a click at `clickPixel` on the field `face` (image pixels; phrases
+// in fractions of an image of `imageSize`) lies on an icon at the field's
+// right end that is no drop-down's arrowhead: an entry's clear or browse icon,
+// a button of its own named by no text.
+bool onFieldIcon(const QRect& face, const QList<TextBox>& phrases, QPointF clickPixel, QSize imageSize);
+
 // The box (image pixels) of the value a framed face too short for a field's
 // shape shows when it may still be one, an option menu or a narrow combo box:
 // one value set against its left side with room on its right for the

@@ -329,8 +329,11 @@ QList<TextBox> groupPhrases(QList<Word> words, QSize imageSize)
     lendIconsToCaptionsBelow(phrases, imageSize);
     // An arrowhead is an icon that names nothing.
     for (const QRectF& arrow : arrows)
-        if (arrow.height() >= minimumTextHeight)
-            phrases.append({ arrow, QString() });
+        if (arrow.height() >= minimumTextHeight) {
+            TextBox arrowhead { arrow, QString() };
+            arrowhead.arrow = true;
+            phrases.append(arrowhead);
+        }
     return phrases;
 }
 

@@ -26,6 +26,8 @@ struct TextBox {
     // Whether an icon's or a mark's glyph before the text was left out of it;
     // the box still holds it.
     bool leadingGlyph = false;
+    // Whether it is a solid arrowhead, a drop-down's or a submenu's.
+    bool arrow = false;
 };
 
 // One word read from a screenshot.

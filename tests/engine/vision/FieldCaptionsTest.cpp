@@ -57,6 +57,40 @@ INSTANTIATE_TEST_SUITE_P(Faces, FieldFaceTest,
         FaceCase { "severalLinesHigh", QRect(200, 100, 266, 61), {}, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An arrowhead drawn at a box given in pixels, a drop-down's.
+TextBox arrowhead(double x, double y, double w, double h)
+{
+    TextBox p = phrase(x, y, w, h, "");
+    p.arrow = true;
+    return p;
+}
+
+struct IconCase {
+    const char* name;
+    QList<TextBox> phrases;
+    QPointF click;
+    bool icon;
+};
+
+class FieldIconTest : public ::testing::TestWithParam<IconCase> { };
+
+// A field 480 pixels wide, as an entry with a clear icon at its right end shows.
+TEST_P(FieldIconTest, TellsAnEntrysIconButtonFromAComboArrow)
+{
+    EXPECT_EQ(onFieldIcon(QRect(200, 100, 480, 40), GetParam().phrases, GetParam().click, imageSize), GetParam().icon);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, FieldIconTest,
+    ::testing::Values(IconCase { "clearIconClicked", { phrase(640, 110, 28, 20, "") }, QPointF(650, 120), true },
+        IconCase { "iconReadAsMarksClicked", { phrase(640, 110, 28, 20, "®") }, QPointF(650, 120), true },
+        IconCase { "comboArrowClicked", { arrowhead(650, 116, 12, 8) }, QPointF(655, 120), false },
+        IconCase { "valueClicked", { phrase(206, 110, 120, 16, "projects"), phrase(640, 110, 28, 20, "") },
+            QPointF(250, 118), false },
+        IconCase { "beyondTheIcon", { phrase(640, 110, 28, 20, "") }, QPointF(600, 120), false },
+        IconCase { "numberAtTheEnd", { phrase(640, 110, 20, 16, "12") }, QPointF(650, 118), false },
+        IconCase { "searchIconAtTheStart", { phrase(204, 110, 16, 16, "") }, QPointF(210, 118), false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct NarrowCase {
     const char* name;
     QRect face;
