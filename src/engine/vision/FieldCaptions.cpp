@@ -70,8 +70,9 @@ bool onFieldIcon(const QRect& face, const QList<TextBox>& phrases, QPointF click
 {
     return std::any_of(phrases.begin(), phrases.end(), [&](const TextBox& phrase) {
         const QRectF box = inPixels(phrase.box, imageSize);
-        return !phrase.arrow && !holdsWordCharacter(phrase.text) && box.left() >= face.left() + 0.75 * face.width()
-            && box.contains(clickPixel);
+        // One glyph there is an icon, as `isFieldFace` takes it, whatever it was read as.
+        const bool glyph = !holdsWordCharacter(phrase.text) || phrase.text.trimmed().size() <= 1;
+        return !phrase.arrow && glyph && box.left() >= face.left() + 0.75 * face.width() && box.contains(clickPixel);
     });
 }
 

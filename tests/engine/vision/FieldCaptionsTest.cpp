@@ -83,6 +83,7 @@ TEST_P(FieldIconTest, TellsAnEntrysIconButtonFromAComboArrow)
 INSTANTIATE_TEST_SUITE_P(Faces, FieldIconTest,
     ::testing::Values(IconCase { "clearIconClicked", { phrase(640, 110, 28, 20, "") }, QPointF(650, 120), true },
         IconCase { "iconReadAsMarksClicked", { phrase(640, 110, 28, 20, "®") }, QPointF(650, 120), true },
+        IconCase { "iconReadAsALetterClicked", { phrase(640, 110, 28, 20, "x") }, QPointF(650, 120), true },
         IconCase { "comboArrowClicked", { arrowhead(650, 116, 12, 8) }, QPointF(655, 120), false },
         IconCase { "valueClicked", { phrase(206, 110, 120, 16, "projects"), phrase(640, 110, 28, 20, "") },
             QPointF(250, 118), false },
