@@ -52,6 +52,25 @@ void clearFrameRemains(QList<TextBox>& phrases, const QRect& face, QSize imageSi
     }
 }
 
+std::optional<qsizetype> phraseNamingButton(const QList<TextBox>& phrases, QPointF clickPixel, QSize imageSize)
+{
+    constexpr double flat = 0.6;
+    const std::optional<qsizetype> best = nearestTextBox(phrases, clickPixel, imageSize, unlimitedReach);
+    if (!best || holdsWordCharacter(phrases[*best].text))
+        return best;
+    const QRectF glyph = phrases[*best].box;
+    std::optional<qsizetype> caption;
+    for (qsizetype i = 0; i < phrases.size(); ++i) {
+        const QRectF& box = phrases[i].box;
+        if (!holdsWordCharacter(phrases[i].text) || box.right() > glyph.left() || glyph.height() >= flat * box.height()
+            || glyph.center().y() < box.top() || glyph.center().y() > box.bottom())
+            continue;
+        if (!caption || box.right() > phrases[*caption].box.right())
+            caption = i;
+    }
+    return caption ? caption : best;
+}
+
 std::optional<QString> labelOfFace(const WordReader& reader, const QImage& image, QPointF clickPixel)
 {
     // A face holding lines above one another is a pane or a menu, not one
@@ -124,7 +143,7 @@ std::optional<QString> labelOfFace(const WordReader& reader, const QImage& image
         return framed ? std::optional(QString()) : std::nullopt;
     // The face is the control clicked: its text names it however far the click
     // lies from that text's middle.
-    const std::optional<qsizetype> best = nearestTextBox(*phrases, clickPixel, image.size(), unlimitedReach);
+    const std::optional<qsizetype> best = phraseNamingButton(*phrases, clickPixel, image.size());
     // A plain face is told from the window by its colour alone: an unsure
     // reading of it leaves the label to the readings around the click.
     if (!best || (!framed && (*phrases)[*best].confidence < leastGlyphConfidence))

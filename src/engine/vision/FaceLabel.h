@@ -31,4 +31,11 @@ std::optional<QString> labelOfFace(const WordReader& reader, const QImage& image
 // rounded corner) is the frame's remains.
 void clearFrameRemains(QList<TextBox>& phrases, const QRect& face, QSize imageSize);
 
+// The phrase of a button's face that names a click at `clickPixel` (phrases in
+// fractions of an image of `imageSize`): the nearest, yet a flat glyph of no
+// word character after a caption on its row, lower than half of it, is the
+// drop-down arrowhead of a menu button, which the caption names. No value when
+// there is no phrase.
+std::optional<qsizetype> phraseNamingButton(const QList<TextBox>& phrases, QPointF clickPixel, QSize imageSize);
+
 } // namespace zova::vision

@@ -35,5 +35,36 @@ INSTANTIATE_TEST_SUITE_P(Phrases, FrameRemainsTest,
         RemainsCase { "loneMarkKept", ".", 448, "." }),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct ButtonCase {
+    const char* name;
+    QList<TextBox> phrases;
+    double clickX; // pixels, at y = 20
+    std::optional<qsizetype> naming;
+};
+
+// A phrase from `left` to `right` pixels, `height` high around y = 20.
+TextBox glyphs(double left, double right, const char* text, double height = 12)
+{
+    return { QRectF(left / 1000, (20 - height / 2) / 100, (right - left) / 1000, height / 100),
+        QString::fromUtf8(text) };
+}
+
+class ButtonPhraseTest : public ::testing::TestWithParam<ButtonCase> { };
+
+TEST_P(ButtonPhraseTest, NamesAClickOnAMenuButtonsArrowByItsCaption)
+{
+    const ButtonCase& c = GetParam();
+    EXPECT_EQ(phraseNamingButton(c.phrases, QPointF(c.clickX, 20), imageSize), c.naming);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, ButtonPhraseTest,
+    ::testing::Values(ButtonCase { "flatArrowAfterCaption", { glyphs(22, 54, "Open"), glyphs(61, 72, "¥", 6) }, 66, 0 },
+        ButtonCase { "clickOnCaption", { glyphs(22, 54, "Open"), glyphs(61, 72, "¥", 6) }, 40, 0 },
+        ButtonCase { "iconAsHighAsTextAfterIt", { glyphs(22, 54, "Search"), glyphs(62, 78, "®", 16) }, 70, 1 },
+        ButtonCase { "flatGlyphBeforeCaption", { glyphs(10, 20, "¥", 6), glyphs(26, 60, "Open") }, 15, 0 },
+        ButtonCase { "loneOperatorKey", { glyphs(30, 40, "+", 6) }, 35, 0 },
+        ButtonCase { "nothingRead", {}, 35, std::nullopt }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace zova::vision
