@@ -70,6 +70,25 @@ keys() {
   xdotool key --delay 80 "$@"
   sleep 1
 }
+# qt5 light|dark: the palette Qt 5 applications take from qt5ct (the caller
+# installs qt5ct and makes $XDG_CONFIG_HOME/qt5ct).
+qt5() {
+  export QT_QPA_PLATFORMTHEME=qt5ct
+  if [ "$1" = dark ]; then
+    printf '[Appearance]\ncolor_scheme_path=/usr/share/qt5ct/colors/darker.conf\ncustom_palette=true\nstyle=Fusion\n'
+  else
+    printf '[Appearance]\ncustom_palette=false\nstyle=Fusion\n'
+  fi >"$XDG_CONFIG_HOME/qt5ct/qt5ct.conf"
+}
+# open_with NAME KEYS...: types the keys (a menu's item) into $win and takes
+# the window named NAME that they open.
+open_with() {
+  local name=$1
+  shift
+  keys "$@"
+  sleep 1
+  win=$(xdotool search --onlyvisible --name "$name" | tail -1)
+}
 type_text() {
   xdotool type --delay 40 "$1"
   sleep 0.5

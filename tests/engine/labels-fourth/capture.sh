@@ -20,15 +20,6 @@ mkdir -p "$XDG_CONFIG_HOME/qt5ct" "$work/docs"
 printf 'Shopping list\n- milk\n- bread\n' >"$work/docs/notes.txt"
 printf 'Shopping list\n- milk\n- eggs\n- bread\n- tea\n' >"$work/docs/notes-new.txt"
 
-# Qt 5 takes its palette from qt5ct.
-qt5() {
-  export QT_QPA_PLATFORMTHEME=qt5ct
-  if [ "$1" = dark ]; then
-    printf '[Appearance]\ncolor_scheme_path=/usr/share/qt5ct/colors/darker.conf\ncustom_palette=true\nstyle=Fusion\n'
-  else
-    printf '[Appearance]\ncustom_palette=false\nstyle=Fusion\n'
-  fi >"$XDG_CONFIG_HOME/qt5ct/qt5ct.conf"
-}
 yad_form() {
   start Yad yad --title "New account" --form --field "Full name" --field "Email" --field "Password:H" \
     --field "Account type:CB" --field "Send me the newsletter:CHK" --field "Start at login:CHK" \
@@ -37,16 +28,6 @@ yad_form() {
 }
 mgdiff() { start name:mgdiff /usr/bin/mgdiff "$work/docs/notes.txt" "$work/docs/notes-new.txt"; }
 linguist() { start name:'Qt Linguist' /usr/lib/qt6/bin/linguist; }
-# open_with NAME KEYS...: types the keys into $win and takes the window named
-# NAME that they open.
-open_with() {
-  local name=$1
-  shift
-  keys "$@"
-  sleep 1
-  win=$(xdotool search --onlyvisible --name "$name" | tail -1)
-}
-
 # Window captures.
 for mode in light dark; do
   $mode

@@ -16,15 +16,7 @@ source "$here/../label-capture.sh"
 mkdir -p "$XDG_CONFIG_HOME/xfe" "$XDG_CONFIG_HOME/qt5ct" "$work/docs/Projects" "$work/docs/Invoices"
 for f in report.txt budget.ods notes.md photo.png; do echo "draft" >"$work/docs/$f"; done
 
-# Qt 5 takes its palette from qt5ct, FOX from its own settings file.
-qt5() {
-  export QT_QPA_PLATFORMTHEME=qt5ct
-  if [ "$1" = dark ]; then
-    printf '[Appearance]\ncolor_scheme_path=/usr/share/qt5ct/colors/darker.conf\ncustom_palette=true\nstyle=Fusion\n'
-  else
-    printf '[Appearance]\ncustom_palette=false\nstyle=Fusion\n'
-  fi >"$XDG_CONFIG_HOME/qt5ct/qt5ct.conf"
-}
+# FOX takes its palette from its own settings file.
 fox() {
   if [ "$1" = dark ]; then
     printf '[SETTINGS]\nbasecolor=#2b2b2b\nbordercolor=#101010\nbackcolor=#1e1e1e\nforecolor=#e6e6e6\nhilitecolor=#4a4a4a\nshadowcolor=#151515\nselforecolor=#ffffff\nselbackcolor=#4a6984\nlistbackcolor=#1e1e1e\nlistforecolor=#e6e6e6\n'
@@ -54,16 +46,6 @@ transmission_main() {
   keys Return
   win=$(xdotool search --onlyvisible --name '^Transmission$' | tail -1)
 }
-# open_with NAME KEYS...: types the keys (a menu's item) into $win and takes
-# the window named NAME that they open.
-open_with() {
-  local name=$1
-  shift
-  keys "$@"
-  sleep 1
-  win=$(xdotool search --onlyvisible --name "$name" | tail -1)
-}
-
 # Window captures.
 for mode in light dark; do
   $mode
