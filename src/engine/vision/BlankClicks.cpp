@@ -119,9 +119,6 @@ namespace {
 // through the row, unlike the face the click lies on.
 bool partedFromClick(const QImage& image, QPointF clickPixel, const QRectF& box, int tallest)
 {
-    const auto differ = [](QRgb a, QRgb b) {
-        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
-    };
     const double x = clickPixel.x() / image.width();
     if (x >= box.left() && x <= box.right())
         return false;
@@ -136,12 +133,12 @@ bool partedFromClick(const QImage& image, QPointF clickPixel, const QRectF& box,
         if (x < 0 || x >= image.width())
             return false;
         const QRgb c = image.pixel(x, y);
-        if (differ(c, face) <= drawn)
+        if (colourDifference(c, face) <= drawn)
             continue;
         int top = y, bottom = y;
-        while (top > 0 && differ(image.pixel(x, top - 1), c) <= drawn / 2)
+        while (top > 0 && colourDifference(image.pixel(x, top - 1), c) <= drawn / 2)
             --top;
-        while (bottom < image.height() - 1 && differ(image.pixel(x, bottom + 1), c) <= drawn / 2)
+        while (bottom < image.height() - 1 && colourDifference(image.pixel(x, bottom + 1), c) <= drawn / 2)
             ++bottom;
         if (bottom - top + 1 >= tallest)
             return true;

@@ -8,6 +8,17 @@
 
 namespace zova::vision {
 
+int colourDifference(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+bool sameFaceColour(QRgb a, QRgb b)
+{
+    constexpr int alike = 24;
+    return colourDifference(a, b) <= alike;
+}
+
 int backgroundLevel(const QImage& grey)
 {
     std::array<int, 256> histogram {};
@@ -310,9 +321,6 @@ QRect adjoiningFrame(const QImage& image, const QRect& inside, int step)
 
 QRect plainFaceAround(const QImage& image, QPoint point, QSize largest)
 {
-    // Colours differing by no more than this (summed over red, green and blue)
-    // are one face: gradients and anti-aliasing stay within it.
-    constexpr int sameColour = 24;
     constexpr int sample = 8;
     const QRect area = QRect(point - QPoint(largest.width(), largest.height()), largest * 2).intersected(image.rect());
     if (!area.contains(point))
@@ -331,11 +339,7 @@ QRect plainFaceAround(const QImage& image, QPoint point, QSize largest)
                 face = rgb.pixel(x, y);
             }
         }
-    const auto same = [&](int x, int y) {
-        const QRgb c = rgb.pixel(x, y);
-        return std::abs(qRed(c) - qRed(face)) + std::abs(qGreen(c) - qGreen(face)) + std::abs(qBlue(c) - qBlue(face))
-            <= sameColour;
-    };
+    const auto same = [&](int x, int y) { return sameFaceColour(rgb.pixel(x, y), face); };
     const int width = rgb.width(), height = rgb.height();
     std::vector<uchar> seen(size_t(width) * size_t(height), 0);
     std::vector<QPoint> stack;

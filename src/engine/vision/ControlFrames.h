@@ -9,6 +9,13 @@
 
 namespace zova::vision {
 
+// How far two colours lie apart: their red, green and blue differences summed.
+int colourDifference(QRgb a, QRgb b);
+
+// Whether two colours are one face's: gradients and anti-aliasing stay within
+// this difference.
+bool sameFaceColour(QRgb a, QRgb b);
+
 // The most frequent grey level of an 8-bit grey image: the background of a
 // piece of interface.
 int backgroundLevel(const QImage& grey);

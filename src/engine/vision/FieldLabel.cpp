@@ -54,12 +54,6 @@ QRgb colourAround(const QImage& image, const QRectF& box)
             int(box.height() * image.height()) + 1));
 }
 
-bool sameColour(QRgb a, QRgb b)
-{
-    constexpr int alike = 24;
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) <= alike;
-}
-
 // The phrases of `area` (pixels of `image`) with the face `face` and its frame
 // painted in the window's commonest colour around it: a field's face of
 // another shade than the window would hide its caption from a reading by level.
@@ -176,7 +170,7 @@ std::optional<QString> fieldLabel(
     // header or linked fields, is named by its own text, not by text above the row.
     if (!beside && framed && !empty && inRowOfCells(image, face))
         return std::nullopt;
-    if (!beside && sameColour(colourOf(image, face), colourAround(image, caption->box)))
+    if (!beside && sameFaceColour(colourOf(image, face), colourAround(image, caption->box)))
         return std::nullopt;
     return formatLabel(caption->text);
 }

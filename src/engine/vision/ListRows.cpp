@@ -1,5 +1,7 @@
 #include "engine/vision/ListRows.h"
 
+#include "engine/vision/ControlFrames.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -27,15 +29,8 @@ constexpr int wordGap = 12;
 constexpr int longestCaption = 480;
 // The band's start lies no farther than this before its caption.
 constexpr int widestLead = 28;
-// Colours differing by no more than this (summed over red, green and blue) are one.
-constexpr int sameColour = 24;
 
 enum class Column { Blank, Edge, Ink };
-
-bool alike(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) <= sameColour;
-}
 
 } // namespace
 
@@ -77,8 +72,8 @@ std::optional<QRect> rowCaptionArea(const QImage& image, QPointF clickPixel)
         bool blank = true, uniform = true;
         for (int y = y0; y <= y1; ++y) {
             const QRgb c = strip.pixel(x - from, y);
-            blank = blank && alike(c, band);
-            uniform = uniform && alike(c, first);
+            blank = blank && sameFaceColour(c, band);
+            uniform = uniform && sameFaceColour(c, first);
         }
         return blank ? Column::Blank : uniform ? Column::Edge : Column::Ink;
     };
@@ -94,7 +89,7 @@ std::optional<QRect> rowCaptionArea(const QImage& image, QPointF clickPixel)
         if (x < leftmost || x > last || y < 0 || y >= strip.height())
             return;
         uchar& mark = seen[size_t(y) * size_t(width) + size_t(x - leftmost)];
-        if (mark || alike(strip.pixel(x - from, y), band))
+        if (mark || sameFaceColour(strip.pixel(x - from, y), band))
             return;
         mark = 1;
         stack.push_back({ x, y });

@@ -57,6 +57,28 @@ template <typename InkAt> bool isArrowhead(const QRect& box, const InkAt& inkAt)
     return shrinks(true) || shrinks(false);
 }
 
+// The ink of one column of a box: its topmost and bottommost rows, -1 where
+// the column has none.
+struct InkColumn {
+    int top = -1;
+    int bottom = -1;
+    bool hasInk() const { return top >= 0; }
+};
+
+// The columns of `box`, left to right.
+template <typename InkAt> std::vector<InkColumn> inkColumns(const QRect& box, const InkAt& inkAt)
+{
+    std::vector<InkColumn> columns(size_t(std::max(0, box.width())));
+    for (int x = 0; x < box.width(); ++x)
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            if (inkAt(box.left() + x, y)) {
+                if (columns[size_t(x)].top < 0)
+                    columns[size_t(x)].top = y;
+                columns[size_t(x)].bottom = y;
+            }
+    return columns;
+}
+
 // Whether the first letter of `box` (the first run of columns with ink after
 // one run for each of the `marks` read before it) is
 // taller than the small letters after it by more than a small letter's height
@@ -65,22 +87,17 @@ template <typename InkAt> bool isArrowhead(const QRect& box, const InkAt& inkAt)
 // `capitalRatio`, and by two pixels at least, and it rises above every glyph
 // after it, and it is no wider than one glyph of the word's text. A capital is
 // about 1.35 times a small letter's height.
-template <typename InkAt>
-bool firstGlyphIsTall(const QRect& box, qsizetype characters, qsizetype marks, const InkAt& inkAt)
+bool firstGlyphIsTall(const QRect& box, const std::vector<InkColumn>& columns, qsizetype characters, qsizetype marks)
 {
     constexpr double capitalRatio = 1.25;
     // A run of columns wider than this many of the word's mean character widths
     // is more than one glyph ("of" in "offsets"), however tall.
     constexpr double widestGlyph = 1.6;
     const auto columnInk = [&](int x, int& top, int& bottom) {
-        top = -1;
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            if (inkAt(x, y)) {
-                if (top < 0)
-                    top = y;
-                bottom = y;
-            }
-        return top >= 0;
+        const InkColumn& column = columns[size_t(x - box.left())];
+        top = column.top;
+        bottom = column.bottom;
+        return column.hasInk();
     };
     int x = box.left();
     int top = 0, bottom = 0;
@@ -194,21 +211,11 @@ template <typename InkAt> bool hasMnemonic(const QRect& box, qsizetype character
 // of the text's columns over most of its width, more than an underline's
 // thin stroke, where no glyph as wide as high reaches; and the text after it
 // is at least as wide as the icon.
-template <typename InkAt> int leadingIconWidth(const QRect& box, const InkAt& inkAt)
+template <typename InkAt>
+int leadingIconWidth(const QRect& box, const std::vector<InkColumn>& columns, const InkAt& inkAt)
 {
     constexpr double squareShare = 0.8;
     constexpr double belowShare = 0.6;
-    struct Column {
-        int top = -1, bottom = -1;
-    };
-    std::vector<Column> columns(size_t(box.width()));
-    for (int x = 0; x < box.width(); ++x)
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            if (inkAt(box.left() + x, y)) {
-                if (columns[size_t(x)].top < 0)
-                    columns[size_t(x)].top = y;
-                columns[size_t(x)].bottom = y;
-            }
     int x = 0;
     while (x < box.width() && columns[size_t(x)].top < 0)
         ++x;
@@ -337,8 +344,9 @@ void measureInk(const QImage& image, const QRect& box, Word& word)
     word.arrow = isArrowhead(inside, isInk);
     const QString text = word.text.trimmed();
     const auto letter = std::find_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
-    word.tallFirstGlyph = firstGlyphIsTall(inside, text.size(), letter - text.begin(), isInk);
-    word.leadingIcon = leadingIconWidth(inside, isInk);
+    const std::vector<InkColumn> columns = inkColumns(inside, isInk);
+    word.tallFirstGlyph = firstGlyphIsTall(inside, columns, text.size(), letter - text.begin());
+    word.leadingIcon = leadingIconWidth(inside, columns, isInk);
     // An icon's parts may pass for an underline.
     word.mnemonic = hasMnemonic(inside.adjusted(word.leadingIcon, 0, 0, 0), text.size(), isInk);
 }

@@ -46,6 +46,15 @@ transmission_main() {
   keys Return
   win=$(xdotool search --onlyvisible --name '^Transmission$' | tail -1)
 }
+# ghex with its main menu open (a button in the header bar).
+ghex_menu() {
+  start ghex ghex
+  place 0 0 800 600
+  front
+  xdotool mousemove 640 26 click 1
+  sleep 1
+}
+
 # Window captures.
 for mode in light dark; do
   $mode
@@ -76,11 +85,7 @@ for mode in light dark; do
   open_with Settings alt+e Up Return
   window_shot "qpdfview-settings-$mode"
   stop_all
-  start ghex ghex
-  place 0 0 800 600
-  front
-  xdotool mousemove 640 26 click 1
-  sleep 1
+  ghex_menu
   xdotool mousemove 603 460 click 1
   sleep 1.5
   win=$(xdotool search --onlyvisible --name Preferences | tail -1)
@@ -140,11 +145,7 @@ place 300 200
 keys alt+t
 screen_shot screen-menu-transmission-dark
 stop_all
-start ghex ghex
-place 0 0 800 600
-front
-xdotool mousemove 640 26 click 1
-sleep 1
+ghex_menu
 screen_shot screen-menu-ghex-dark
 stop_all
 
