@@ -1,5 +1,6 @@
 #include "engine/vision/WordInk.h"
 
+#include "ScreenImages.h"
 #include "WordArt.h"
 
 #include <QFont>
@@ -77,16 +78,8 @@ TEST_P(FirstGlyphTest, TellsACapitalFirstGlyphByItsHeight)
 {
     const FirstGlyphCase& c = GetParam();
     const QColor face = c.dark ? QColor(43, 43, 43) : QColor(246, 245, 244);
-    QImage image(120, 40, QImage::Format_RGB32);
-    image.fill(face);
-    {
-        QPainter p(&image);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(14);
-        p.setFont(font);
-        p.setPen(c.dark ? QColor(230, 230, 230) : QColor(46, 52, 54));
-        p.drawText(QPoint(10, 26), QString::fromUtf8(c.text));
-    }
+    const QImage image = test::imageWithTexts(QSize(120, 40), 14, { { QPoint(10, 26), QString::fromUtf8(c.text) } },
+        face, c.dark ? QColor(230, 230, 230) : QColor(46, 52, 54));
     // The word's box as the recogniser gives it: tight around its ink.
     QRect box;
     for (int y = 0; y < image.height(); ++y)
