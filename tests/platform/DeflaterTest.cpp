@@ -189,3 +189,47 @@ TEST(DeflaterTest, RandomMixturesInflateBackToThemselves)
         EXPECT_EQ(*back, input);
     }
 }
+
+TEST(DeflaterTest, HuffmanCodesStayWithinTheirLengthLimitAndComplete)
+{
+    struct Case {
+        std::string what;
+        std::vector<std::uint32_t> freq;
+        int maxBits;
+    };
+    // Fibonacci frequencies give the deepest trees: unlimited, the rarest
+    // symbols would take as many bits as there are symbols.
+    std::vector<std::uint32_t> fibonacci { 1, 1 };
+    while (fibonacci.size() < 30)
+        fibonacci.push_back(fibonacci[fibonacci.size() - 1] + fibonacci[fibonacci.size() - 2]);
+    std::vector<std::uint32_t> sparse(286, 0);
+    sparse[3] = 5;
+    sparse[250] = 1;
+    std::vector<std::uint32_t> oneCommon(286, 1);
+    oneCommon[65] = 4000000;
+    const Case cases[] = {
+        { "Fibonacci, literal code", fibonacci, 15 },
+        { "Fibonacci, code-length code", std::vector<std::uint32_t>(fibonacci.begin(), fibonacci.begin() + 19), 7 },
+        { "all equal", std::vector<std::uint32_t>(286, 7), 15 },
+        { "two used, unused between", sparse, 15 },
+        { "one symbol far commoner than the rest", oneCommon, 15 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> lengths(c.freq.size(), 99);
+        png::huffmanCodeLengths(c.freq, c.maxBits, lengths);
+        // Kraft's sum over the used symbols is exactly one: no code space is
+        // lost and none is claimed twice.
+        std::uint64_t kraft = 0;
+        for (size_t s = 0; s < c.freq.size(); ++s) {
+            if (!c.freq[s]) {
+                EXPECT_EQ(lengths[s], 0) << s;
+                continue;
+            }
+            ASSERT_GE(lengths[s], 1) << s;
+            ASSERT_LE(lengths[s], c.maxBits) << s;
+            kraft += std::uint64_t(1) << (c.maxBits - lengths[s]);
+        }
+        EXPECT_EQ(kraft, std::uint64_t(1) << c.maxBits);
+    }
+}

@@ -144,74 +144,6 @@ private:
     int m_count = 0;
 };
 
-// Huffman code lengths for `freq`, none longer than `maxBits`; symbols never
-// used get none. At least two symbols must be used.
-void codeLengths(const std::uint32_t* freq, int n, int maxBits, std::uint8_t* lengths)
-{
-    std::array<int, litCodes> order {};
-    int used = 0;
-    for (int s = 0; s < n; ++s) {
-        lengths[s] = 0;
-        if (freq[s])
-            order[size_t(used++)] = s;
-    }
-    std::stable_sort(order.begin(), order.begin() + used, [&](int a, int b) { return freq[a] < freq[b]; });
-    // Two queues: the leaves in order of weight, and the joined nodes, which are
-    // made in order of weight too.
-    std::array<std::uint64_t, 2 * litCodes> weight {};
-    std::array<int, 2 * litCodes> parent {};
-    for (int i = 0; i < used; ++i)
-        weight[size_t(i)] = freq[order[size_t(i)]];
-    int leaf = 0;
-    int joined = used;
-    int next = used;
-    const auto lightest = [&] {
-        if (leaf < used && (joined >= next || weight[size_t(leaf)] <= weight[size_t(joined)]))
-            return leaf++;
-        return joined++;
-    };
-    for (; next < 2 * used - 1; ++next) {
-        const int a = lightest();
-        const int b = lightest();
-        weight[size_t(next)] = weight[size_t(a)] + weight[size_t(b)];
-        parent[size_t(a)] = next;
-        parent[size_t(b)] = next;
-    }
-    std::array<int, 2 * litCodes> depth {};
-    std::array<int, 64> count {};
-    for (int i = 2 * used - 3; i >= 0; --i) {
-        depth[size_t(i)] = depth[size_t(parent[size_t(i)])] + 1;
-        if (i < used)
-            ++count[size_t(std::min(depth[size_t(i)], 63))];
-    }
-    // Codes longer than allowed move up to the limit; then, while the lengths
-    // overfill the code space, a code at the limit takes the place of a shorter
-    // one's child.
-    for (int len = maxBits + 1; len < 64; ++len) {
-        count[size_t(maxBits)] += count[size_t(len)];
-        count[size_t(len)] = 0;
-    }
-    std::uint32_t total = 0;
-    for (int len = 1; len <= maxBits; ++len)
-        total += std::uint32_t(count[size_t(len)]) << (maxBits - len);
-    while (total > (1u << maxBits)) {
-        --count[size_t(maxBits)];
-        for (int len = maxBits - 1; len > 0; --len) {
-            if (count[size_t(len)]) {
-                --count[size_t(len)];
-                count[size_t(len + 1)] += 2;
-                break;
-            }
-        }
-        --total;
-    }
-    // The longest codes go to the least used symbols.
-    int at = 0;
-    for (int len = maxBits; len > 0; --len)
-        for (int k = 0; k < count[size_t(len)]; ++k)
-            lengths[order[size_t(at++)]] = std::uint8_t(len);
-}
-
 // Canonical codes for `lengths`, bit-reversed as deflate sends them.
 void canonicalCodes(const std::uint8_t* lengths, int n, std::uint16_t* codes)
 {
@@ -267,6 +199,74 @@ const Code& fixed()
 }
 
 } // namespace
+
+void huffmanCodeLengths(std::span<const std::uint32_t> freq, int maxBits, std::span<std::uint8_t> lengths)
+{
+    const int n = int(std::min({ freq.size(), lengths.size(), std::size_t(litCodes) }));
+    std::array<int, litCodes> order {};
+    int used = 0;
+    for (int s = 0; s < n; ++s) {
+        lengths[size_t(s)] = 0;
+        if (freq[size_t(s)])
+            order[size_t(used++)] = s;
+    }
+    std::stable_sort(
+        order.begin(), order.begin() + used, [&](int a, int b) { return freq[size_t(a)] < freq[size_t(b)]; });
+    // Two queues: the leaves in order of weight, and the joined nodes, which are
+    // made in order of weight too.
+    std::array<std::uint64_t, 2 * litCodes> weight {};
+    std::array<int, 2 * litCodes> parent {};
+    for (int i = 0; i < used; ++i)
+        weight[size_t(i)] = freq[size_t(order[size_t(i)])];
+    int leaf = 0;
+    int joined = used;
+    int next = used;
+    const auto lightest = [&] {
+        if (leaf < used && (joined >= next || weight[size_t(leaf)] <= weight[size_t(joined)]))
+            return leaf++;
+        return joined++;
+    };
+    for (; next < 2 * used - 1; ++next) {
+        const int a = lightest();
+        const int b = lightest();
+        weight[size_t(next)] = weight[size_t(a)] + weight[size_t(b)];
+        parent[size_t(a)] = next;
+        parent[size_t(b)] = next;
+    }
+    std::array<int, 2 * litCodes> depth {};
+    std::array<int, 64> count {};
+    for (int i = 2 * used - 3; i >= 0; --i) {
+        depth[size_t(i)] = depth[size_t(parent[size_t(i)])] + 1;
+        if (i < used)
+            ++count[size_t(std::min(depth[size_t(i)], 63))];
+    }
+    // Codes longer than allowed move up to the limit; then, while the lengths
+    // overfill the code space, a code at the limit takes the place of a shorter
+    // one's child.
+    for (int len = maxBits + 1; len < 64; ++len) {
+        count[size_t(maxBits)] += count[size_t(len)];
+        count[size_t(len)] = 0;
+    }
+    std::uint32_t total = 0;
+    for (int len = 1; len <= maxBits; ++len)
+        total += std::uint32_t(count[size_t(len)]) << (maxBits - len);
+    while (total > (1u << maxBits)) {
+        --count[size_t(maxBits)];
+        for (int len = maxBits - 1; len > 0; --len) {
+            if (count[size_t(len)]) {
+                --count[size_t(len)];
+                count[size_t(len + 1)] += 2;
+                break;
+            }
+        }
+        --total;
+    }
+    // The longest codes go to the least used symbols.
+    int at = 0;
+    for (int len = maxBits; len > 0; --len)
+        for (int k = 0; k < count[size_t(len)]; ++k)
+            lengths[size_t(order[size_t(at++)])] = std::uint8_t(len);
+}
 
 struct Deflater::State {
     std::vector<std::int32_t> head = std::vector<std::int32_t>(size_t(1) << hashBits);
@@ -407,8 +407,8 @@ void Deflater::State::writeBlock(BitWriter& out, int start, int end, bool last)
         dist[size_t(s)] = std::max<std::uint32_t>(dist[size_t(s)], 1);
 
     Code dynamic;
-    codeLengths(lit.data(), litCodes, 15, dynamic.litLen.data());
-    codeLengths(dist.data(), distCodes, 15, dynamic.distLen.data());
+    huffmanCodeLengths(lit, 15, dynamic.litLen);
+    huffmanCodeLengths(dist, 15, dynamic.distLen);
     canonicalCodes(dynamic.litLen.data(), litCodes, dynamic.lit.data());
     canonicalCodes(dynamic.distLen.data(), distCodes, dynamic.dist.data());
     int hlit = litCodes;
@@ -465,7 +465,7 @@ void Deflater::State::writeBlock(BitWriter& out, int start, int end, bool last)
         runFreq[size_t(s)] = std::max<std::uint32_t>(runFreq[size_t(s)], 1);
     std::array<std::uint8_t, lengthCodes> runLen {};
     std::array<std::uint16_t, lengthCodes> runCode {};
-    codeLengths(runFreq.data(), lengthCodes, 7, runLen.data());
+    huffmanCodeLengths(runFreq, 7, runLen);
     canonicalCodes(runLen.data(), lengthCodes, runCode.data());
     int hclen = lengthCodes;
     while (hclen > 4 && !runLen[lengthOrder[size_t(hclen - 1)]])

@@ -28,4 +28,9 @@ private:
     std::unique_ptr<State> m_state;
 };
 
+// Huffman code lengths for the symbols' frequencies, none longer than
+// `maxBits`: the code is complete, and symbols never used get none. At least
+// two symbols must be used, of at most 286.
+void huffmanCodeLengths(std::span<const std::uint32_t> freq, int maxBits, std::span<std::uint8_t> lengths);
+
 } // namespace zova::png
